@@ -1,0 +1,58 @@
+#pragma once
+// The console of the emulated PC: keyboard, text cursor, console text, speaker, delay,
+// random numbers and the end of the program.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Scan codes of the extended keys that arrive as 0 followed by the code.
+namespace ScanCode {
+constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                       F9 = 67, F10 = 68;
+constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                       PgDn = 81, Ins = 82, Del = 83;
+} // namespace ScanCode
+
+// Character codes of the plain keys that have no printable glyph.
+namespace KeyCode {
+constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
+} // namespace KeyCode
+
+// First of all at start: binds console input and output to the keyboard and the screen.
+void InitConsole();
+
+// True while a key code is waiting (the second code of an extended key too); never waits.
+bool KeyPressed();
+
+// Waits for a key and returns its code; an extended key gives 0, then its scan code.
+std::uint8_t ReadKey();
+
+// Places the text cursor of display page 0; column and row counted from 1.
+void SetTextCursor(int column, int row);
+
+// Clears the whole text screen and homes the cursor.
+void ClearTextScreen();
+
+// Writes text at the cursor in the console's colours, then moves to the next line.
+void WriteConsoleLine(std::string_view text);
+
+// Reads a line typed at the keyboard, echoed at the text cursor; Backspace removes the last
+// character, Enter ends the line and moves to the next one. Keeps the first n characters.
+std::string ReadTypedLine(int n);
+
+void ToneOn(int freq_hz);
+void ToneOff();
+void Delay(int delay_ms);
+
+// An integer from 0 to n - 1; the same sequence at every program start.
+int RandomInteger(int n);
+
+// A monotonic clock of high resolution, in seconds.
+double ReadClockSeconds();
+
+// Ends the program with the exit code.
+[[noreturn]] void EndProgram(int exit_code);
+
+// Writes "Runtime error N at LOC." and ends the program with exit code N.
+[[noreturn]] void RuntimeError(int error_number, std::string_view location);

@@ -1,0 +1,47 @@
+#pragma once
+// The interface between the emulated PC and whatever shows it: the SDL window or the
+// headless script runner. The console calls these at the moments a single-threaded program
+// gives the host a turn.
+
+#include <cstdint>
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+
+    // A key test found no key waiting. `empty_tests` counts the key tests in a row, since the
+    // last key was read, that found none (1 for the first). The front end may present the
+    // picture, pace the program and post keys.
+    virtual void KeyTestFoundNone(int empty_tests) = 0;
+
+    // A read of a key found none waiting: return only once a key has been posted (or end the
+    // program).
+    virtual void WaitForKey() = 0;
+
+    // A key code was taken from the queue.
+    virtual void KeyTaken() = 0;
+
+    virtual void Delay(int delay_ms) = 0;
+    virtual void Tone(int freq_hz) = 0; // 0: tone off
+    virtual double ClockSeconds() = 0;
+
+    // Every software interrupt and every console line, for tracing.
+    virtual void Interrupt(std::uint8_t number, std::uint16_t ax, std::uint16_t bx) = 0;
+    virtual void ConsoleLine(const char* text, int length) = 0;
+};
+
+// Installs the front end that serves the console; nullptr detaches it.
+void InstallFrontEnd(FrontEnd* front_end);
+
+// Posts one key code into the console's queue (an extended key: 0, then its scan code).
+void PostKeyCode(std::uint8_t code);
+void PostExtendedKey(std::uint8_t scan_code);
+
+// Thrown by EndProgram through the program's own frames; caught only by RunProgram.
+struct ProgramEnded {
+    int exit_code;
+};
+
+// Resets the emulated PC to its power-on state, runs `entry` on it and returns the exit code
+// with which the program ended.
+int RunProgram(void (*entry)());

@@ -1,0 +1,20 @@
+#pragma once
+// Turns display memory into the picture a person sees, for both front ends.
+
+#include <cstdint>
+
+constexpr int MaxPictureWidth = 640;
+constexpr int PictureHeight = 200;
+
+struct Picture {
+    int width;  // 320 in mode 4, 640 in the 80-column text mode
+    int height; // 200
+    std::uint32_t pixels[MaxPictureWidth * PictureHeight]; // 0x00RRGGBB, row by row
+    std::uint32_t border;                                  // the border colour, 0x00RRGGBB
+};
+
+// The sixteen colours of the adapter, 0x00RRGGBB (colour 6 is brown).
+extern const std::uint32_t CgaColors[16];
+
+// Renders the current display memory in the current video mode and colours.
+void RenderPicture(Picture& picture);

@@ -1,0 +1,3 @@
+#include "platform/screen_buffer.h"
+
+std::uint8_t ScreenBuffer[ScreenBufferBytes];

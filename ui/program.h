@@ -1,0 +1,20 @@
+#pragma once
+// The program's main sequence and the menus it opens.
+
+#include <string>
+#include <string_view>
+
+extern bool QuitRequested;
+
+void VivarixMain(); // start-up, run loop, shutdown; ends the program
+void ShowTitle();
+
+void MainMenu();
+void EditMenu();
+void ColorMenu();
+void SpeedMenu();
+void SpeedTest(char kind); // 'E', 'C' or 'P'
+void ShowAbout();
+
+double ReadTicks();
+std::string FormatReal(double value, int width, int decimals);
