@@ -1,0 +1,3 @@
+#include "patterns/lif.h"
+
+void WriteLifeFile() {}
