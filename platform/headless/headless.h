@@ -18,7 +18,7 @@ struct HeadlessOptions {
     std::uint8_t model_byte = 0xFC;
     std::string trace_path;        // write the trace there; empty: no trace file
     bool keep_trace = false;       // keep the trace lines in the result
-    double clock_step_s = 0;       // above 0: a fake clock that advances this much per read
+    std::function<double()> clock; // replaces the real clock (seconds) when set
     // Called for {check TAG} at the moment the runner would type the next key.
     std::function<void(std::string_view tag)> on_check;
 };
