@@ -16,5 +16,8 @@ void SpeedMenu();
 void SpeedTest(char kind); // 'E', 'C' or 'P'
 void ShowAbout();
 
+// Reads and throws away every key code that is waiting, both codes of an extended key.
+void DiscardWaitingKeys();
+
 double ReadTicks();
 std::string FormatReal(double value, int width, int decimals);

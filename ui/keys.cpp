@@ -1,0 +1,8 @@
+#include "platform/console.h"
+#include "ui/program.h"
+
+void DiscardWaitingKeys() {
+    while (KeyPressed()) {
+        ReadKey();
+    }
+}
