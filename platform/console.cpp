@@ -1,7 +1,168 @@
 #include "platform/console.h"
 
+#include <array>
+
 #include "platform/bios.h"
+#include "platform/frontend.h"
+
+namespace {
+
+// The key queue: a ring of codes, posted by the front end and taken by ReadKey.
+std::array<std::uint8_t, KeyQueueCodes> key_queue;
+int key_head = 0;  // next code to take
+int key_count = 0; // codes waiting
+
+// Key tests in a row that found none since the last key was read.
+int empty_tests = 0;
+
+// 32-bit linear congruential generator; its high bits scale to 0..n-1.
+constexpr std::uint32_t RandomSeed = 0x2F6B4E1Du;
+std::uint32_t random_state = RandomSeed;
+
+constexpr std::uint8_t ConsoleAttribute = 0x07; // light grey on black
+constexpr std::uint8_t ConsolePixelValue = 3;   // the brightest pixel value of mode 4
+
+void PutConsoleChar(std::uint8_t code) {
+    WriteTeletype(code, ConsolePixelValue, ConsoleAttribute);
+}
+
+void PutConsoleText(std::string_view text) {
+    for (char c : text) {
+        PutConsoleChar(static_cast<std::uint8_t>(c));
+    }
+}
+
+bool PostCodes(std::uint8_t first, std::uint8_t second, int count) {
+    if (key_count + count > KeyQueueCodes) {
+        return false;
+    }
+    key_queue[static_cast<std::size_t>((key_head + key_count) % KeyQueueCodes)] = first;
+    if (count == 2) {
+        key_queue[static_cast<std::size_t>((key_head + key_count + 1) % KeyQueueCodes)] = second;
+    }
+    key_count += count;
+    return true;
+}
+
+} // namespace
+
+void InitConsole() {
+    // Nothing to bind: the emulated keyboard and screen serve the console from power-on.
+}
+
+void ResetConsole() {
+    key_head = 0;
+    key_count = 0;
+    empty_tests = 0;
+    random_state = RandomSeed;
+}
+
+void PostKeyCode(std::uint8_t code) {
+    PostCodes(code, 0, 1);
+}
+
+// Both codes or none, so that a full queue never splits an extended key.
+void PostExtendedKey(std::uint8_t scan_code) {
+    PostCodes(0, scan_code, 2);
+}
+
+bool KeyPressed() {
+    if (key_count == 0) {
+        ++empty_tests;
+        CurrentFrontEnd().KeyTestFoundNone(empty_tests);
+    }
+    return key_count != 0;
+}
+
+std::uint8_t ReadKey() {
+    while (key_count == 0) {
+        CurrentFrontEnd().WaitForKey();
+    }
+    const std::uint8_t code = key_queue[static_cast<std::size_t>(key_head)];
+    key_head = (key_head + 1) % KeyQueueCodes;
+    --key_count;
+    empty_tests = 0;
+    CurrentFrontEnd().KeyTaken();
+    return code;
+}
 
 void SetTextCursor(int column, int row) {
     SetBiosCursor(static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(row - 1));
+}
+
+void ClearTextScreen() {
+    ClearDisplay();
+}
+
+void WriteConsoleLine(std::string_view text) {
+    CurrentFrontEnd().ConsoleLine(text.data(), static_cast<int>(text.size()));
+    PutConsoleText(text);
+    PutConsoleText("\r\n");
+}
+
+std::string ReadTypedLine(int n) {
+    // Where each echoed character was drawn, so that Backspace erases it even across a wrap.
+    std::array<std::uint8_t, TypedLineChars> columns{};
+    std::array<std::uint8_t, TypedLineChars> rows{};
+    std::string line;
+    for (;;) {
+        const std::uint8_t code = ReadKey();
+        if (code == 0) {
+            ReadKey(); // the scan code of an extended key
+        } else if (code == KeyCode::Enter) {
+            PutConsoleText("\r\n");
+            break;
+        } else if (code == KeyCode::Backspace) {
+            if (!line.empty()) {
+                line.pop_back();
+                const std::size_t at = line.size();
+                SetBiosCursor(columns[at], rows[at]);
+                PutConsoleChar(' ');
+                SetBiosCursor(columns[at], rows[at]);
+            }
+        } else if (code >= KeyCode::Space && line.size() < TypedLineChars) {
+            const VideoState& video = CurrentVideoState();
+            columns[line.size()] = video.cursor_column;
+            rows[line.size()] = video.cursor_row;
+            line.push_back(static_cast<char>(code));
+            PutConsoleChar(code);
+        }
+    }
+    if (n >= 0 && line.size() > static_cast<std::size_t>(n)) {
+        line.resize(static_cast<std::size_t>(n));
+    }
+    return line;
+}
+
+void ToneOn(int freq_hz) {
+    CurrentFrontEnd().Tone(freq_hz);
+}
+void ToneOff() {
+    CurrentFrontEnd().Tone(0);
+}
+void Delay(int delay_ms) {
+    CurrentFrontEnd().Delay(delay_ms);
+}
+
+int RandomInteger(int n) {
+    if (n <= 0) {
+        return 0;
+    }
+    random_state = random_state * 1664525u + 1013904223u;
+    return static_cast<int>((std::uint64_t{random_state} * static_cast<std::uint32_t>(n)) >> 32);
+}
+
+double ReadClockSeconds() {
+    return CurrentFrontEnd().ClockSeconds();
+}
+
+void EndProgram(int exit_code) {
+    throw ProgramEnded{exit_code};
+}
+
+void RuntimeError(int error_number, std::string_view location) {
+    const std::string message =
+        "Runtime error " + std::to_string(error_number) + " at " + std::string(location) + ".";
+    WriteConsoleLine(message);
+    EndProgram(error_number);
 }

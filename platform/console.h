@@ -22,6 +22,13 @@ constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
 // First of all at start: binds console input and output to the keyboard and the screen.
 void InitConsole();
 
+// Power-on state of the console (RunProgram calls it): no key waiting, the random sequence
+// from its start.
+void ResetConsole();
+
+// Room in the key queue; a code posted when it is full is dropped.
+constexpr int KeyQueueCodes = 64;
+
 // True while a key code is waiting (the second code of an extended key too); never waits.
 bool KeyPressed();
 
@@ -34,12 +41,16 @@ void SetTextCursor(int column, int row);
 // Clears the whole text screen and homes the cursor.
 void ClearTextScreen();
 
-// Writes text at the cursor in the console's colours, then moves to the next line.
+// Writes text at the cursor in the console's colours, then moves to the next line. The
+// colours are light grey on black (attribute 07h) in text mode, pixel value 3 in mode 4.
 void WriteConsoleLine(std::string_view text);
 
-// Reads a line typed at the keyboard, echoed at the text cursor; Backspace removes the last
-// character, Enter ends the line and moves to the next one. Keeps the first n characters.
+// Reads a line typed at the keyboard, echoed at the text cursor in the console's colours;
+// Backspace removes the last character from the line and the screen, Enter ends the line and
+// moves to the next one. Keeps the first n characters. Extended keys and control codes other
+// than these are consumed and ignored; at most TypedLineChars characters are taken.
 std::string ReadTypedLine(int n);
+constexpr int TypedLineChars = 127;
 
 void ToneOn(int freq_hz);
 void ToneOff();

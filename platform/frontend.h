@@ -33,6 +33,11 @@ class FrontEnd {
 // Installs the front end that serves the console; nullptr detaches it.
 void InstallFrontEnd(FrontEnd* front_end);
 
+// The installed front end, or with none installed an idle one: it traces nothing, types no
+// keys (a read of a key with none waiting ends the program with exit code 3), returns from
+// delays at once, keeps silent and reads a monotonic clock that starts at 0 with the program.
+FrontEnd& CurrentFrontEnd();
+
 // Posts one key code into the console's queue (an extended key: 0, then its scan code).
 void PostKeyCode(std::uint8_t code);
 void PostExtendedKey(std::uint8_t scan_code);

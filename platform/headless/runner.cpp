@@ -1,1 +1,174 @@
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/frontend.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/png.h"
+#include "platform/headless/script.h"
+#include "platform/render.h"
+#include "platform/screen_buffer.h"
+#include "ui/program.h"
+
+namespace {
+
+constexpr int ScriptRanOut = 3;
+
+Picture shot_picture; // too large for the stack
+
+void WriteDump(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(ScreenBuffer), ScreenBufferBytes);
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+// Types the script's keys at the moments the program waits for one and records the trace.
+class ScriptFrontEnd final : public FrontEnd {
+  public:
+    ScriptFrontEnd(const HeadlessOptions& options, std::vector<ScriptStep> steps)
+        : options_(options), steps_(std::move(steps)), start_(std::chrono::steady_clock::now()) {
+        if (!options.trace_path.empty()) {
+            trace_file_.open(options.trace_path);
+            if (!trace_file_) {
+                throw std::invalid_argument("cannot write the trace " + options.trace_path);
+            }
+        }
+        tracing_ = trace_file_.is_open() || options.keep_trace;
+    }
+
+    void KeyTestFoundNone(int empty_tests) override {
+        if (empty_tests > steps_[next_].wait) {
+            TypeNext();
+        }
+    }
+
+    void WaitForKey() override { TypeNext(); }
+    void KeyTaken() override {}
+    void Delay(int) override {} // nobody watches: the run goes on at once
+
+    void Tone(int freq_hz) override {
+        if (tracing_) {
+            Trace(freq_hz == 0 ? std::string("tone off") : "tone " + std::to_string(freq_hz));
+        }
+    }
+
+    double ClockSeconds() override {
+        if (options_.clock) {
+            return options_.clock();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    void Interrupt(std::uint8_t number, std::uint16_t ax, std::uint16_t bx) override {
+        if (tracing_) {
+            char line[40];
+            std::snprintf(line, sizeof line, "int %02Xh AX=%04X BX=%04X", number, ax, bx);
+            Trace(line);
+        }
+    }
+
+    void ConsoleLine(const char* text, int length) override {
+        if (tracing_) {
+            Trace("write \"" + std::string(text, static_cast<std::size_t>(length)) + "\"");
+        }
+    }
+
+    std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }
+
+  private:
+    // The moment a person would type: first what the script wants captured, then the key.
+    void TypeNext() {
+        ScriptStep& step = steps_[next_];
+        for (const ScriptCommand& command : step.commands) {
+            Carry(command);
+        }
+        step.commands.clear();
+        if (step.code_count == 0) {
+            EndProgram(ScriptRanOut);
+        }
+        if (step.code_count == 2) {
+            PostExtendedKey(step.codes[1]);
+        } else {
+            PostKeyCode(step.codes[0]);
+        }
+        ++next_;
+    }
+
+    void Carry(const ScriptCommand& command) {
+        switch (command.kind) {
+        case ScriptCommandKind::Shot:
+            RenderPicture(shot_picture);
+            WritePicturePng(shot_picture, command.argument);
+            break;
+        case ScriptCommandKind::Dump:
+            WriteDump(command.argument);
+            break;
+        case ScriptCommandKind::Check:
+            if (options_.on_check) {
+                options_.on_check(command.argument);
+            }
+            break;
+        }
+    }
+
+    void Trace(std::string line) {
+        if (trace_file_.is_open()) {
+            trace_file_ << line << '\n';
+        }
+        if (options_.keep_trace) {
+            kept_trace_.push_back(std::move(line));
+        }
+    }
+
+    const HeadlessOptions& options_;
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    std::ofstream trace_file_;
+    bool tracing_ = false;
+    std::vector<std::string> kept_trace_;
+};
+
+// Whatever way the run ends, the process is left as it was found.
+class RunScope {
+  public:
+    explicit RunScope(FrontEnd& front_end) : directory_(std::filesystem::current_path()) {
+        InstallFrontEnd(&front_end);
+    }
+    ~RunScope() {
+        InstallFrontEnd(nullptr);
+        SetModelByte(0xFC);
+        std::error_code ignored;
+        std::filesystem::current_path(directory_, ignored);
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+  private:
+    std::filesystem::path directory_;
+};
+
+} // namespace
+
+HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)()) {
+    ScriptFrontEnd front_end(options, ParseScript(options.keys));
+    RunScope scope(front_end);
+    if (!options.dir.empty()) {
+        std::error_code error;
+        std::filesystem::current_path(options.dir, error);
+        if (error) {
+            throw std::invalid_argument("cannot enter the directory " + options.dir);
+        }
+    }
+    SetModelByte(options.model_byte);
+    HeadlessResult result;
+    result.exit_status = RunProgram(entry != nullptr ? entry : VivarixMain);
+    result.trace = front_end.TakeTrace();
+    return result;
+}

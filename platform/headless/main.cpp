@@ -1,0 +1,122 @@
+// vivarix-headless: the program on the emulated PC with no window, typing a key script.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+constexpr const char* Usage =
+    "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
+    "                        [--trace FILE]\n"
+    "\n"
+    "Runs the program, typing the script's keys whenever it waits for one.\n"
+    "  --keys TEXT       the script itself\n"
+    "  --script FILE     the script from a file (its line ends are ignored)\n"
+    "  --dir DIR         the program's current directory\n"
+    "  --model-byte HEX  the machine model byte (default FC; FD is a PCjr)\n"
+    "  --trace FILE      one line per interrupt, console line and tone\n"
+    "\n"
+    "Script: characters stand for themselves; {F1} ... {F10}, {Up} {Down} {Left} {Right}\n"
+    "{Home} {End} {PgUp} {PgDn} {Ins} {Del} {Enter} {Esc} {Tab} {Backspace} {Space} name\n"
+    "keys; {wait N} lets N key tests find no key before the next key; {shot FILE.png} saves\n"
+    "the screen as a picture and {dump FILE} the 16384 bytes of display memory, both when\n"
+    "the program next waits for a key; {{ is a literal brace.\n"
+    "\n"
+    "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error\n"
+    "or a file the runner cannot read or write.\n";
+
+struct UsageFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::uint8_t ParseModelByte(std::string_view given) {
+    std::string_view text = given;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+    }
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) {
+        text.remove_suffix(1);
+    }
+    unsigned value = 0;
+    std::size_t digits = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            break;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+        ++digits;
+    }
+    if (digits == 0 || digits != text.size() || digits > 2) {
+        throw UsageFault("--model-byte wants a hexadecimal byte, not " + std::string(given));
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string ReadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        throw UsageFault("cannot read the script " + path);
+    }
+    return text.str();
+}
+
+HeadlessOptions ParseArguments(int argc, char** argv) {
+    HeadlessOptions options;
+    bool have_script = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (i + 1 >= argc) {
+            throw UsageFault(std::string(option) + ": unknown option or missing value");
+        }
+        const std::string value = argv[++i];
+        if (option == "--keys" || option == "--script") {
+            if (have_script) {
+                throw UsageFault("only one of --keys and --script");
+            }
+            have_script = true;
+            options.keys = option == "--keys" ? value : ReadScript(value);
+        } else if (option == "--dir") {
+            options.dir = value;
+        } else if (option == "--model-byte") {
+            options.model_byte = ParseModelByte(value);
+        } else if (option == "--trace") {
+            options.trace_path = value;
+        } else {
+            throw UsageFault(std::string(option) + ": unknown option");
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << Usage;
+        return 0;
+    }
+    try {
+        return RunHeadless(ParseArguments(argc, argv)).exit_status;
+    } catch (const UsageFault& fault) {
+        std::cerr << "vivarix-headless: " << fault.what() << "\n\n" << Usage;
+    } catch (const std::exception& failure) {
+        // A malformed script or a file the runner cannot use.
+        std::cerr << "vivarix-headless: " << failure.what() << '\n';
+    }
+    return UsageError;
+}

@@ -1,0 +1,139 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/console.h"
+
+namespace {
+
+struct KeyName {
+    std::string_view name;
+    std::uint8_t code;
+    bool extended; // posted as 0, then `code` as the scan code
+};
+
+// clang-format off
+constexpr KeyName KeyNames[] = {
+    {"F1",   ScanCode::F1,   true}, {"F2",  ScanCode::F2,  true}, {"F3",   ScanCode::F3,   true},
+    {"F4",   ScanCode::F4,   true}, {"F5",  ScanCode::F5,  true}, {"F6",   ScanCode::F6,   true},
+    {"F7",   ScanCode::F7,   true}, {"F8",  ScanCode::F8,  true}, {"F9",   ScanCode::F9,   true},
+    {"F10",  ScanCode::F10,  true},
+    {"Up",   ScanCode::Up,   true}, {"Down", ScanCode::Down, true},
+    {"Left", ScanCode::Left, true}, {"Right", ScanCode::Right, true},
+    {"Home", ScanCode::Home, true}, {"End",  ScanCode::End,  true},
+    {"PgUp", ScanCode::PgUp, true}, {"PgDn", ScanCode::PgDn, true},
+    {"Ins",  ScanCode::Ins,  true}, {"Del",  ScanCode::Del,  true},
+    {"Enter",     KeyCode::Enter,     false}, {"Esc",   KeyCode::Esc,   false},
+    {"Tab",       KeyCode::Tab,       false}, {"Space", KeyCode::Space, false},
+    {"Backspace", KeyCode::Backspace, false},
+};
+// clang-format on
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+[[noreturn]] void Fail(std::string_view what, std::string_view item) {
+    throw std::invalid_argument("script: " + std::string(what) + ": {" + std::string(item) + "}");
+}
+
+int ParseWait(std::string_view item, std::string_view number) {
+    int n = 0;
+    const char* end = number.data() + number.size();
+    const auto [ptr, error] = std::from_chars(number.data(), end, n);
+    if (number.empty() || error != std::errc{} || ptr != end || n < 0) {
+        Fail("wait needs a count of key tests", item);
+    }
+    return n;
+}
+
+class Parser {
+  public:
+    std::vector<ScriptStep> Steps(std::string_view script) {
+        for (std::size_t i = 0; i < script.size(); ++i) {
+            const char c = script[i];
+            if (c == '\n' || c == '\r') {
+                continue; // line ends only lay the script out; Enter is {Enter}
+            }
+            if (c != '{') {
+                Key(static_cast<std::uint8_t>(c), false);
+            } else if (i + 1 < script.size() && script[i + 1] == '{') {
+                Key('{', false);
+                ++i;
+            } else {
+                const std::size_t close = script.find('}', i);
+                if (close == std::string_view::npos) {
+                    Fail("no closing brace", script.substr(i + 1));
+                }
+                Item(script.substr(i + 1, close - i - 1));
+                i = close;
+            }
+        }
+        steps_.push_back(std::move(next_)); // the end of the script
+        return std::move(steps_);
+    }
+
+  private:
+    void Key(std::uint8_t code, bool extended) {
+        if (extended) {
+            next_.codes[0] = 0;
+            next_.codes[1] = code;
+            next_.code_count = 2;
+        } else {
+            next_.codes[0] = code;
+            next_.code_count = 1;
+        }
+        steps_.push_back(std::move(next_));
+        next_ = ScriptStep{};
+        explicit_wait_ = false;
+    }
+
+    void Item(std::string_view item) {
+        const std::size_t blank = item.find(' ');
+        const std::string_view word = item.substr(0, blank);
+        const std::string_view rest =
+            blank == std::string_view::npos ? std::string_view{} : item.substr(blank + 1);
+        if (SameName(word, "wait")) {
+            // Several waits before one key add up; the first replaces the default.
+            const long long sum = (explicit_wait_ ? next_.wait : 0) + ParseWait(item, rest);
+            next_.wait = static_cast<int>(std::min<long long>(sum, INT_MAX));
+            explicit_wait_ = true;
+        } else if (SameName(word, "shot") || SameName(word, "dump")) {
+            if (rest.empty()) {
+                Fail("a file name is needed", item);
+            }
+            const auto kind =
+                SameName(word, "shot") ? ScriptCommandKind::Shot : ScriptCommandKind::Dump;
+            // Absolute now: the program may run in another directory.
+            next_.commands.push_back({kind, std::filesystem::absolute(std::string(rest)).string()});
+        } else if (SameName(word, "check")) {
+            next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
+        } else {
+            for (const KeyName& key : KeyNames) {
+                if (SameName(item, key.name)) {
+                    Key(key.code, key.extended);
+                    return;
+                }
+            }
+            Fail("unknown key or command", item);
+        }
+    }
+
+    std::vector<ScriptStep> steps_;
+    ScriptStep next_;
+    bool explicit_wait_ = false;
+};
+
+} // namespace
+
+std::vector<ScriptStep> ParseScript(std::string_view script) {
+    return Parser{}.Steps(script);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The key script of the headless runner, parsed into the keys to type and what to do before
+// each of them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ScriptCommandKind { Shot, Dump, Check };
+
+struct ScriptCommand {
+    ScriptCommandKind kind;
+    std::string argument; // the file (made absolute) or the check's tag
+};
+
+// One key and what comes before it. The last step of every script has no key: it stands for
+// the moment the script runs out.
+struct ScriptStep {
+    std::vector<ScriptCommand> commands; // carried out just before the key is typed
+    int wait = 1;       // the key is typed by a key test after more than this many found none
+    int code_count = 0; // 1 for a plain key, 2 for an extended one, 0 at the end
+    std::uint8_t codes[2] = {0, 0}; // as posted: the code, or 0 and the scan code
+};
+
+// Throws std::invalid_argument, naming the fault, for a malformed script.
+std::vector<ScriptStep> ParseScript(std::string_view script);
