@@ -19,5 +19,9 @@ void ShowAbout();
 // Reads and throws away every key code that is waiting, both codes of an extended key.
 void DiscardWaitingKeys();
 
+// One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
+// new generation becomes the reference picture.
+void StepAndSave();
+
 double ReadTicks();
 std::string FormatReal(double value, int width, int decimals);

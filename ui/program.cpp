@@ -1,0 +1,91 @@
+// The main sequence: title page, start-up, the run loop and shutdown.
+
+#include <cstdint>
+#include <string_view>
+
+#include "display/video.h"
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "ui/program.h"
+
+bool QuitRequested;
+
+namespace {
+
+constexpr std::uint8_t PcjrModelByte = 0xFD;
+constexpr std::uint16_t GraphicsMode = 4;
+constexpr std::uint16_t PcjrBackground = 0;
+constexpr std::uint16_t DefaultBackground = 15;
+constexpr std::uint16_t DefaultPalette = 1;
+constexpr int GenerationsPerKeyTest = 3;
+
+// clang-format off
+constexpr std::string_view TitleLines[] = {
+    "",
+    "                         VIVARIX version 1.0                       ",
+    "",
+    "        This program plays John Horton Conway's game of Life at   ",
+    "        the rate of more than 300,000 cell-generations/second on   ",
+    "        an IBM PS/2 model 50.  You will need a color monitor and a       ",
+    "        CGA, EGA, VGA, or other adapter with video mode 4 to play. ",
+    "        Send your questions, comments, and gratuities to:          ",
+    "",
+    "                         The VIVARIX project",
+    "                         See the README file",
+    "                         for how to reach us",
+    "",
+    "",
+    "          To use the menu now, or while running, press <F1>. ",
+    "",
+    "",
+    "",
+};
+// clang-format on
+
+} // namespace
+
+void ShowTitle() {
+    for (const std::string_view line : TitleLines) {
+        WriteConsoleLine(line);
+    }
+}
+
+void VivarixMain() {
+    InitConsole();
+    InitialMode = GetVideoMode();
+    ShowTitle();
+    BuildCarryTable();
+    BuildSumTable();
+    BuildRuleTable();
+    BufferedMode = true;
+    PaletteId = DefaultPalette;
+    BackgroundColor = ReadModelByte() == PcjrModelByte ? PcjrBackground : DefaultBackground;
+
+    // The key stays in the buffer: the main menu discards it, so it is never a command.
+    while (!KeyPressed()) {
+    }
+    SetVideoMode(GraphicsMode);
+    ClearGrid();
+    StampArch(10, 85);
+    StampRPentomino(80, 50);
+    QuitRequested = false;
+    MainMenu();
+
+    // The running field keeps the variant chosen by the time the first menu closed; later
+    // choices apply to single steps, the speed test and the closing generations only.
+    void (*const step)() = BufferedMode ? StepBuffered : StepDirect;
+    do {
+        for (int i = 0; i < GenerationsPerKeyTest; ++i) {
+            step();
+        }
+        if (KeyPressed()) {
+            MainMenu();
+        }
+    } while (!QuitRequested);
+
+    RunClosingGenerations();
+    SetVideoMode(InitialMode);
+    EndProgram(0);
+}
