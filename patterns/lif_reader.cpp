@@ -1,4 +1,101 @@
-#include "patterns/lif.h"
+// The load dialog: a name asked for until the file exists, the whole file checked, a box of
+// the pattern's size moved over the field, and the pattern's cells added there.
 
-void ReadLifeFile() {}
-bool FileExists(std::string_view) { return false; }
+#include <string>
+
+#include "display/overlay.h"
+#include "display/text.h"
+#include "engine/grid.h"
+#include "patterns/lif.h"
+#include "patterns/lif_dialog.h"
+#include "patterns/lif_format.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Below this box row the description and the prompt would cover the pattern's place.
+constexpr int PromptClearRow = 15;
+
+// The box, and so every cell of the pattern, lies within the part of the grid that the box
+// drawing reaches.
+bool BoxFits(int x0, int y0, const LifPattern& pattern) {
+    return x0 >= 1 && x0 + pattern.width < GridColumns && y0 >= 1 && y0 + pattern.height < GridRows;
+}
+
+std::string AskExistingName() {
+    std::string name;
+    bool not_found = false;
+    do {
+        RestoreScreen();
+        if (not_found) {
+            PutLine("Can't find " + name);
+        }
+        PutLine("       -- Read a Life File --       ");
+        PutLine("Give the DOS name for the saved file");
+        PutLine("that you wish to restore:     ");
+        name = AskLifName();
+        not_found = !FileExists(name);
+    } while (not_found);
+    return name;
+}
+
+} // namespace
+
+bool FileExists(std::string_view name) {
+    return !ResolveReadName(name).empty();
+}
+
+void ReadLifeFile() {
+    std::string name = AskExistingName();
+
+    // The whole file is read and checked before the box appears, so that a malformed file
+    // places no cell at all.
+    std::string content;
+    LifPattern pattern;
+    std::string reason = ReadTextFile(ResolveReadName(name), content);
+    if (reason.empty()) {
+        reason = ParseLif(content, pattern);
+    }
+    int x0 = 80 - pattern.width / 2;
+    int y0 = 50 - pattern.height / 2;
+    if (reason.empty() && !BoxFits(x0, y0, pattern)) {
+        reason = "pattern too large for the field";
+    }
+    if (!reason.empty()) {
+        ShowFileProblem("Can't read ", name, reason);
+        return;
+    }
+
+    RestoreScreen();
+    SetTextCursor(1, 1);
+    PutLine("[" + pattern.description + "]");
+    PutLine("Move the box to the area you want to   ");
+    PutHighlighted("restore from disk, then press <SPACE>. ");
+    MarkBox(DrawBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
+    while (std::uint8_t arrow = ReadArrowKey()) {
+        int x = x0;
+        int y = y0;
+        MoveByArrow(arrow, x, y);
+        if (!BoxFits(x, y, pattern)) {
+            continue; // a move that would take the box out of the grid does nothing
+        }
+        MarkBox(EraseBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
+        x0 = x;
+        y0 = y;
+        if (y0 < PromptClearRow) {
+            RestoreScreen();
+        }
+        MarkBox(DrawBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
+    }
+    MarkBox(EraseBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
+
+    for (int dy = 0; dy <= pattern.height; ++dy) {
+        for (int dx = 0; dx <= pattern.width; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                OrCellBits(static_cast<std::uint8_t>(x0 + dx), static_cast<std::uint8_t>(y0 + dy),
+                           8);
+            }
+        }
+    }
+}

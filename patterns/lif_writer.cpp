@@ -1,3 +1,86 @@
-#include "patterns/lif.h"
+// The save dialog: a description, a name, the area's corner and its extent, then the file.
 
-void WriteLifeFile() {}
+#include <string>
+
+#include "display/overlay.h"
+#include "display/text.h"
+#include "engine/grid.h"
+#include "patterns/lif.h"
+#include "patterns/lif_dialog.h"
+#include "patterns/lif_format.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Below this corner row the prompt would cover the area being marked.
+constexpr int PromptClearRow = 15;
+
+void MarkCursor(void (*mark)(std::uint8_t, std::uint8_t), int x, int y) {
+    mark(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+}
+
+} // namespace
+
+void WriteLifeFile() {
+    RestoreScreen();
+    PutLine("          -- Write a Life File. --");
+    PutLine(" Give a brief description of the area");
+    PutLine(" that you are going to save on disk: ");
+    PutText("[" + std::string(37, ' ') + "]\r");
+    PutText("[");
+    LifPattern pattern;
+    pattern.description = ReadTypedLine(static_cast<int>(LifDescriptionLength));
+    PutLine(" Give a DOS name for the save file.");
+    std::string name = AskLifName();
+
+    RestoreScreen();
+    int x1 = 40;
+    int y1 = 50;
+    MarkCursor(DrawCursor, x1, y1);
+    SetTextCursor(1, 1);
+    PutLine("Move to upper left corner of the area ");
+    PutHighlighted("to be saved to disk, then press <SPACE>.");
+    while (std::uint8_t arrow = ReadArrowKey()) {
+        MarkCursor(EraseCursor, x1, y1);
+        MoveByArrow(arrow, x1, y1);
+        if (y1 < PromptClearRow) {
+            RestoreScreen();
+        }
+        MarkCursor(DrawCursor, x1, y1);
+    }
+    // The cursor's marks on grid rows are in SavedScreen too: the restore alone would keep them.
+    MarkCursor(EraseCursor, x1, y1);
+
+    RestoreScreen();
+    int x2 = x1;
+    int y2 = y1;
+    MarkBox(DrawBox, x1, y1, x2, y2);
+    SetTextCursor(1, 1);
+    PutLine("Stretch the box to cover the area to ");
+    PutHighlighted("be saved to disk, then press <SPACE>. ");
+    while (std::uint8_t arrow = ReadArrowKey()) {
+        MarkBox(EraseBox, x1, y1, x2, y2);
+        MoveByArrow(arrow, x2, y2);
+        if (y1 < PromptClearRow) {
+            RestoreScreen();
+        }
+        MarkBox(DrawBox, x1, y1, x2, y2);
+    }
+    MarkBox(EraseBox, x1, y1, x2, y2);
+
+    // The prompt may still stand over a corner in the top rows: judge the cells by the field
+    // alone.
+    RestoreScreen();
+    for (int r = y1; r <= y2; ++r) {
+        for (int c = x1; c <= x2; ++c) {
+            if (GetCell(static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)) == 8) {
+                MarkLive(pattern, c - x1, r - y1);
+            }
+        }
+    }
+    std::string reason = ReplaceTextFile(name, FormatLif(pattern));
+    if (!reason.empty()) {
+        ShowFileProblem("Can't write ", name, reason);
+    }
+}

@@ -1,0 +1,71 @@
+#include "patterns/lif_format.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace {
+
+std::string LineProblem(int line, std::string_view what) {
+    return "line " + std::to_string(line) + std::string(what);
+}
+
+constexpr std::string_view NotCellLine = " is not a cell line";
+
+} // namespace
+
+void MarkLive(LifPattern& pattern, int dx, int dy) {
+    pattern.live.set(static_cast<std::size_t>(dy * LifColumns + dx));
+    pattern.width = std::max(pattern.width, dx);
+    pattern.height = std::max(pattern.height, dy);
+}
+
+std::string CompleteLifName(std::string_view typed) {
+    std::string name(typed.substr(0, DosNameLength));
+    if (name.find('.') == std::string::npos) {
+        name += ".LIF";
+        name.resize(std::min(name.size(), DosNameLength));
+    }
+    return name;
+}
+
+std::string FormatLif(const LifPattern& pattern) {
+    std::string text = pattern.description;
+    text += DosLineEnd;
+    for (int dy = 0; dy < LifRows; ++dy) {
+        for (int dx = 0; dx < LifColumns; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                text += std::to_string(dx);
+                text += "  ";
+                text += std::to_string(dy);
+                text += DosLineEnd;
+            }
+        }
+    }
+    return text;
+}
+
+std::string ParseLif(std::string_view content, LifPattern& pattern) {
+    pattern = LifPattern{};
+    TextReader reader = MakeTextReader(content);
+    pattern.description = ReadTextLine(reader, LifDescriptionLength);
+    while (!SkipToEndOfText(reader)) {
+        // A token holds no line end, so the reader still stands on the line of the last
+        // number read.
+        long dx = 0;
+        long dy = 0;
+        if (!ReadTextInteger(reader, dx)) {
+            return LineProblem(reader.line, NotCellLine);
+        }
+        int line = reader.line;
+        if (!ReadTextInteger(reader, dy)) {
+            return LineProblem(reader.line, NotCellLine);
+        }
+        if (dx < 0 || dx >= LifColumns || dy < 0 || dy >= LifRows) {
+            return LineProblem(line, ": offset out of range");
+        }
+        MarkLive(pattern, static_cast<int>(dx), static_cast<int>(dy));
+        SkipTextLine(reader);
+    }
+    return {};
+}

@@ -1,0 +1,466 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+std::string collection_override;
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return LowerAscii(p) == LowerAscii(q);
+           });
+}
+
+// The parts of a typed name; empty parts (doubled or trailing separators) are dropped.
+std::vector<std::string> SplitName(std::string_view name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !IsSeparator(name[end])) {
+            ++end;
+        }
+        if (end > start) {
+            parts.emplace_back(name.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Join(const std::string& folder, std::string_view part) {
+    std::string path = folder;
+    if (path.back() != '/') {
+        path += '/';
+    }
+    path += part;
+    return path;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsEntry(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused after the open.
+int OpenForReading(const std::string& path) {
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// A folder opens for reading on Linux as well: only a regular file counts.
+bool IsReadableFile(const std::string& path) {
+    int fd = OpenForReading(path);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st;
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+}
+
+// The entries of `folder` whose names equal `part` but for letter case, in name order so that
+// the choice among several does not depend on the order of the folder.
+std::vector<std::string> CaseVariants(const std::string& folder, std::string_view part) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != part && SameIgnoringCase(name, part)) {
+            names.emplace_back(name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The path of `part` inside `folder` that `accept` takes: the name as typed first, then its
+// case variants. Empty when none is taken.
+std::string FindPart(const std::string& folder, std::string_view part,
+                     bool (*accept)(const std::string&)) {
+    std::string exact = Join(folder, part);
+    if (accept(exact)) {
+        return exact;
+    }
+    for (const std::string& name : CaseVariants(folder, part)) {
+        std::string path = Join(folder, name);
+        if (accept(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+// The folder that all parts but the last lead to from `base`; empty when one is missing.
+std::string ResolveFolders(std::string base, const std::vector<std::string>& parts) {
+    for (std::size_t i = 0; i + 1 < parts.size() && !base.empty(); ++i) {
+        base = FindPart(base, parts[i], IsFolder);
+    }
+    return base;
+}
+
+// A name that ends in a separator names a folder.
+bool IsUsableName(std::string_view name) {
+    return !name.empty() && name.find('\0') == std::string_view::npos && !IsSeparator(name.back());
+}
+
+std::string StartFolder(std::string_view name) {
+    return IsSeparator(name.front()) ? "/" : ".";
+}
+
+std::string Reason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOENT:
+    case ENOTDIR:
+        return "not found";
+    case EISDIR:
+        return "a folder has that name";
+    case EROFS:
+        return "disk is write-protected";
+    case ENOSPC:
+    case EDQUOT:
+        return "disk full";
+    case EFBIG:
+        return "file too large";
+    case ENAMETOOLONG:
+        return "name too long";
+    case EIO:
+        return "disk error";
+    default: {
+        std::string text = std::strerror(error);
+        if (!text.empty()) {
+            text[0] = LowerAscii(text[0]);
+        }
+        return text;
+    }
+    }
+}
+
+std::string ExecutableFolder() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return {};
+    }
+    std::string_view exe(path, static_cast<std::size_t>(length));
+    std::size_t slash = exe.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    return std::string(exe.substr(0, slash == 0 ? 1 : slash));
+}
+
+mode_t NewFileMode(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 07777;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        ssize_t written = write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Reason(errno);
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+// The rename is durable only once the folder itself is on disk; some file systems cannot sync
+// a folder, and the file is complete either way, so a failure here is not reported.
+void SyncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+std::string WriteAndRename(const std::string& folder, const std::string& target,
+                           std::string_view content) {
+    std::string temp = Join(folder, ".vivarix-XXXXXX");
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Reason(errno);
+    }
+    std::string reason;
+    if (fchmod(fd, NewFileMode(target)) != 0) {
+        reason = Reason(errno);
+    }
+    if (reason.empty()) {
+        reason = WriteAll(fd, content);
+    }
+    if (reason.empty() && fsync(fd) != 0) {
+        reason = Reason(errno);
+    }
+    if (close(fd) != 0 && reason.empty()) {
+        reason = Reason(errno);
+    }
+    if (reason.empty() && rename(temp.c_str(), target.c_str()) != 0) {
+        reason = Reason(errno);
+    }
+    if (!reason.empty()) {
+        unlink(temp.c_str());
+        return reason;
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+constexpr char CtrlZ = 0x1A;
+constexpr long IntegerBound = 1000000;
+
+bool IsBlankCode(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+int DigitValue(char c, int base) {
+    int digit = 99;
+    if (c >= '0' && c <= '9') {
+        digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        digit = c - 'A' + 10;
+    }
+    return digit < base ? digit : -1;
+}
+
+bool ParseInteger(std::string_view token, long& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < token.size() && token[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i == token.size()) {
+        return false;
+    }
+    long magnitude = 0;
+    for (; i < token.size(); ++i) {
+        int digit = DigitValue(token[i], base);
+        if (digit < 0) {
+            return false;
+        }
+        magnitude = std::min(magnitude * base + digit, IntegerBound);
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// One character on; CR LF, CR alone and LF alone each end one line.
+void Advance(TextReader& reader) {
+    char c = reader.text[reader.pos++];
+    if (c == '\n' || (c == '\r' && (AtEndOfText(reader) || reader.text[reader.pos] != '\n'))) {
+        ++reader.line;
+    }
+}
+
+} // namespace
+
+std::string ResolveReadName(std::string_view dos_name) {
+    if (!IsUsableName(dos_name)) {
+        return {};
+    }
+    std::vector<std::string> parts = SplitName(dos_name);
+    if (parts.empty()) {
+        return {};
+    }
+    std::string start = StartFolder(dos_name);
+    std::string bases[] = {start, start == "." ? CollectionFolder() : std::string()};
+    for (const std::string& base : bases) {
+        if (base.empty()) {
+            continue;
+        }
+        std::string folder = ResolveFolders(base, parts);
+        if (!folder.empty()) {
+            std::string path = FindPart(folder, parts.back(), IsReadableFile);
+            if (!path.empty()) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+std::string FindCollectionFolder(const std::string& exe_folder) {
+    if (exe_folder.empty()) {
+        return {};
+    }
+    for (std::string_view relative : {"patterns", "../share/vivarix/patterns"}) {
+        std::string folder = Join(exe_folder, relative);
+        if (IsFolder(folder)) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+std::string CollectionFolder() {
+    if (!collection_override.empty()) {
+        return collection_override;
+    }
+    return FindCollectionFolder(ExecutableFolder());
+}
+
+void SetCollectionFolder(std::string folder) {
+    collection_override = std::move(folder);
+}
+
+std::string ReadTextFile(const std::string& path, std::string& content) {
+    content.clear();
+    int fd = OpenForReading(path);
+    if (fd < 0) {
+        return Reason(errno);
+    }
+    std::string reason;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        reason = Reason(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = "not a file";
+    } else if (static_cast<std::size_t>(st.st_size) > MaxTextFileBytes) {
+        reason = "file too large";
+    }
+    char block[4096];
+    while (reason.empty()) {
+        ssize_t got = read(fd, block, sizeof block);
+        if (got < 0) {
+            if (errno != EINTR) {
+                reason = Reason(errno);
+            }
+            continue;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(block, static_cast<std::size_t>(got));
+        if (content.size() > MaxTextFileBytes) {
+            reason = "file too large";
+        }
+    }
+    close(fd);
+    if (!reason.empty()) {
+        content.clear();
+    }
+    return reason;
+}
+
+std::string ReplaceTextFile(std::string_view dos_name, std::string_view content) {
+    if (!IsUsableName(dos_name)) {
+        return "invalid name";
+    }
+    std::vector<std::string> parts = SplitName(dos_name);
+    if (parts.empty()) {
+        return "invalid name";
+    }
+    std::string folder = ResolveFolders(StartFolder(dos_name), parts);
+    if (folder.empty()) {
+        return "no such folder";
+    }
+    // Replace the file a DOS user means even when its name differs in letter case, rather
+    // than leave two files that DOS would take for one.
+    std::string target = FindPart(folder, parts.back(), IsEntry);
+    if (target.empty()) {
+        target = Join(folder, parts.back());
+    }
+    return WriteAndRename(folder, target, content);
+}
+
+TextReader MakeTextReader(std::string_view content) {
+    return TextReader{content.substr(0, content.find(CtrlZ))};
+}
+
+bool AtEndOfText(const TextReader& reader) {
+    return reader.pos >= reader.text.size();
+}
+
+bool SkipToEndOfText(TextReader& reader) {
+    while (!AtEndOfText(reader) && IsBlankCode(reader.text[reader.pos])) {
+        Advance(reader);
+    }
+    return AtEndOfText(reader);
+}
+
+void SkipTextLine(TextReader& reader) {
+    while (!AtEndOfText(reader)) {
+        char c = reader.text[reader.pos];
+        Advance(reader);
+        if (c == '\n') {
+            return;
+        }
+        if (c == '\r') {
+            if (!AtEndOfText(reader) && reader.text[reader.pos] == '\n') {
+                Advance(reader);
+            }
+            return;
+        }
+    }
+}
+
+std::string ReadTextLine(TextReader& reader, std::size_t n) {
+    std::size_t end = reader.text.find_first_of("\r\n", reader.pos);
+    if (end == std::string_view::npos) {
+        end = reader.text.size();
+    }
+    std::string line(reader.text.substr(reader.pos, std::min(n, end - reader.pos)));
+    reader.pos = end;
+    SkipTextLine(reader);
+    return line;
+}
+
+bool ReadTextInteger(TextReader& reader, long& value) {
+    value = 0;
+    if (SkipToEndOfText(reader)) {
+        return true;
+    }
+    std::size_t start = reader.pos;
+    while (!AtEndOfText(reader) && !IsBlankCode(reader.text[reader.pos])) {
+        ++reader.pos;
+    }
+    return ParseInteger(reader.text.substr(start, reader.pos - start), value);
+}

@@ -1,0 +1,279 @@
+// DOS-like files: typed names resolved as DOS would, text read by the DOS rules, files
+// replaced whole or not at all.
+
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder that is the current folder while a test runs, with a pattern collection
+// of its own beside it.
+class FilesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/vivarix-files-XXXXXX";
+        root_ = mkdtemp(name);
+        fs::create_directories(root_ / "work");
+        fs::create_directories(root_ / "collection");
+        previous_ = fs::current_path();
+        fs::current_path(root_ / "work");
+        SetCollectionFolder((root_ / "collection").string());
+    }
+    void TearDown() override {
+        SetCollectionFolder("");
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+
+    // The files in the current folder, by name.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_ / "work")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+    fs::path previous_;
+};
+
+TEST_F(FilesTest, TypedNamesResolveAsDosWould) {
+    WriteFile("GLIDER.LIF", "work glider");
+    fs::create_directories("Sub/Deeper");
+    WriteFile("Sub/Inner.LIF", "inner");
+    WriteFile("Sub/Deeper/LAST.LIF", "last");
+    fs::create_directories("DIR.LIF");
+    WriteFile(root_ / "collection/GLIDER.LIF", "collection glider");
+    WriteFile(root_ / "collection/COLL.LIF", "collection");
+    ASSERT_EQ(mkfifo("PIPE.LIF", 0644), 0);
+    std::string absolute = (root_ / "work").string();
+
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string content; // of the file found; empty: not found
+    };
+    const Case cases[] = {
+        {"exact name, current folder before the collection", "GLIDER.LIF", "work glider"},
+        {"other letter case", "glider.lif", "work glider"},
+        {"backslash folders", "SUB\\INNER.LIF", "inner"},
+        {"slash folders, case per part", "sub/deeper/last.lif", "last"},
+        {"mixed separators", "sub\\Deeper/Last.Lif", "last"},
+        {"doubled separator", "Sub\\\\Inner.LIF", "inner"},
+        {"parent folder", "..\\work\\glider.lif", "work glider"},
+        {"absolute name", absolute + "\\glider.LIF", "work glider"},
+        {"relative name from the collection", "coll.lif", "collection"},
+        {"missing file", "MISSING.LIF", ""},
+        {"missing folder", "NODIR\\GLIDER.LIF", ""},
+        {"a file is no folder", "GLIDER.LIF\\X.LIF", ""},
+        {"a folder is no file", "DIR.LIF", ""},
+        {"a named pipe is no file", "PIPE.LIF", ""},
+        {"trailing separator", "GLIDER.LIF\\", ""},
+        {"empty name", "", ""},
+        {"only a separator", "\\", ""},
+        {"embedded NUL", std::string("GLIDER.LIF\0X", 12), ""},
+        {"wildcards are no wildcards", "GLID*.LIF", ""},
+        {"no shell expansion", "$(echo GLIDER.LIF)", ""},
+    };
+    for (const Case& c : cases) {
+        std::string path = ResolveReadName(c.typed);
+        if (c.content.empty()) {
+            EXPECT_EQ(path, "") << c.what;
+        } else {
+            EXPECT_EQ(FileText(path), c.content) << c.what;
+        }
+    }
+}
+
+TEST_F(FilesTest, AbsoluteNamesDoNotFallBackToTheCollection) {
+    WriteFile(root_ / "collection/COLL.LIF", "collection");
+    EXPECT_EQ(ResolveReadName("\\COLL.LIF"), "");
+    EXPECT_NE(ResolveReadName("COLL.LIF"), "");
+}
+
+TEST_F(FilesTest, CollectionFolderBesideTheExecutableOrInShare) {
+    SetCollectionFolder("");
+    fs::create_directories(root_ / "a/bin");
+    EXPECT_EQ(FindCollectionFolder((root_ / "a/bin").string()), "");
+    fs::create_directories(root_ / "a/share/vivarix/patterns");
+    EXPECT_TRUE(fs::equivalent(FindCollectionFolder((root_ / "a/bin").string()),
+                               root_ / "a/share/vivarix/patterns"));
+    fs::create_directories(root_ / "a/bin/patterns");
+    EXPECT_TRUE(
+        fs::equivalent(FindCollectionFolder((root_ / "a/bin").string()), root_ / "a/bin/patterns"));
+    EXPECT_EQ(FindCollectionFolder(""), "");
+}
+
+TEST_F(FilesTest, ReadTextFileRefusesWhatIsNoPatternFile) {
+    std::string content = "stale";
+    WriteFile("SMALL.LIF", "d\r\n1  2\r\n");
+    EXPECT_EQ(ReadTextFile("SMALL.LIF", content), "");
+    EXPECT_EQ(content, "d\r\n1  2\r\n");
+
+    // A sparse file costs no disk space and is far beyond any pattern.
+    WriteFile("HUGE.LIF", "");
+    fs::resize_file("HUGE.LIF", 2 * MaxTextFileBytes);
+    EXPECT_EQ(ReadTextFile("HUGE.LIF", content), "file too large");
+    EXPECT_EQ(content, "");
+
+    fs::create_directories("DIR.LIF");
+    EXPECT_EQ(ReadTextFile("DIR.LIF", content), "not a file");
+    EXPECT_EQ(ReadTextFile("GONE.LIF", content), "not found");
+}
+
+TEST_F(FilesTest, ReplaceTextFileCreatesAndReplaces) {
+    EXPECT_EQ(ReplaceTextFile("NEW.LIF", "one\r\n"), "");
+    EXPECT_EQ(FileText("NEW.LIF"), "one\r\n");
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status("NEW.LIF").permissions(),
+              static_cast<fs::perms>(0666 & ~mask) & fs::perms::mask);
+
+    fs::permissions("NEW.LIF", static_cast<fs::perms>(0640));
+    EXPECT_EQ(ReplaceTextFile("NEW.LIF", "two\r\n"), "");
+    EXPECT_EQ(FileText("NEW.LIF"), "two\r\n");
+    EXPECT_EQ(fs::status("NEW.LIF").permissions(), static_cast<fs::perms>(0640));
+
+    // A DOS user who types the name in other letters means the same file.
+    EXPECT_EQ(ReplaceTextFile("new.lif", "three\r\n"), "");
+    EXPECT_EQ(FileText("NEW.LIF"), "three\r\n");
+
+    fs::create_directories("Sub");
+    EXPECT_EQ(ReplaceTextFile("SUB\\INNER.LIF", "inner\r\n"), "");
+    EXPECT_EQ(FileText("Sub/INNER.LIF"), "inner\r\n");
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"NEW.LIF", "Sub"}));
+}
+
+// The tests run as root, where permission bits do not stop a write: the failures are made by
+// a folder that does not exist, a folder that holds the name, and a file size limit.
+TEST_F(FilesTest, ReplaceTextFileFailuresLeaveEverythingAsItWas) {
+    EXPECT_EQ(ReplaceTextFile("NODIR\\X.LIF", "x"), "no such folder");
+    fs::create_directories("TAKEN.LIF/inside");
+    EXPECT_EQ(ReplaceTextFile("TAKEN.LIF", "x"), "a folder has that name");
+    EXPECT_TRUE(fs::is_directory("TAKEN.LIF/inside"));
+    EXPECT_EQ(ReplaceTextFile("", "x"), "invalid name");
+    EXPECT_EQ(ReplaceTextFile("X.LIF\\", "x"), "invalid name");
+
+    WriteFile("OLD.LIF", "old pattern\r\n0  0\r\n");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string reason = ReplaceTextFile("OLD.LIF", "a new pattern that does not fit\r\n");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(reason, "file too large");
+    EXPECT_EQ(FileText("OLD.LIF"), "old pattern\r\n0  0\r\n");
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"OLD.LIF", "TAKEN.LIF"}));
+}
+
+TEST(TextReader, LinesEndAtCrLfCrOrLf) {
+    TextReader reader = MakeTextReader("one\r\ntwo\rthree\nfour\n\rfive");
+    const char* expected[] = {"one", "two", "three", "four", "", "five"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(reader.line, i + 1);
+        EXPECT_EQ(ReadTextLine(reader, 40), expected[i]) << "line " << i + 1;
+    }
+    EXPECT_TRUE(AtEndOfText(reader));
+}
+
+TEST(TextReader, LineIsCutAndItsRestSkipped) {
+    TextReader reader = MakeTextReader("abcdefgh\r\nnext");
+    EXPECT_EQ(ReadTextLine(reader, 3), "abc");
+    EXPECT_EQ(ReadTextLine(reader, 3), "nex");
+    EXPECT_TRUE(AtEndOfText(reader));
+}
+
+TEST(TextReader, CtrlZEndsTheText) {
+    TextReader reader = MakeTextReader("one\r\n\x1Atwo\r\n");
+    EXPECT_EQ(ReadTextLine(reader, 40), "one");
+    EXPECT_TRUE(AtEndOfText(reader));
+    EXPECT_TRUE(SkipToEndOfText(reader));
+}
+
+TEST(TextReader, IntegerReading) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long value;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"12",            true,  12},
+        {" \t 7",         true,  7},
+        {"\r\n\r\n  4",   true,  4},
+        {"0012",          true,  12},
+        {"+5",            true,  5},
+        {"-3",            true,  -3},
+        {"$1F",           true,  31},
+        {"$ff",           true,  255},
+        {"-$10",          true,  -16},
+        {"",              true,  0},
+        {" \r\n\t ",      true,  0},
+        {"\x1A" "5",      true,  0},
+        {"99999999999",   true,  1000000},
+        {"-99999999999",  true,  -1000000},
+        {"1x",            false, 0},
+        {"x1",            false, 0},
+        {"1.5",           false, 0},
+        {"$",             false, 0},
+        {"-",             false, 0},
+        {"$G",            false, 0},
+        {"12$",           false, 0},
+        {"1,2",           false, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        TextReader reader = MakeTextReader(c.text);
+        long value = -99;
+        EXPECT_EQ(ReadTextInteger(reader, value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(TextReader, IntegersStopAtBlanksAndCountLines) {
+    TextReader reader = MakeTextReader("3 \t4 rest\r\n\r5\n6");
+    long value = 0;
+    ASSERT_TRUE(ReadTextInteger(reader, value));
+    EXPECT_EQ(value, 3);
+    ASSERT_TRUE(ReadTextInteger(reader, value));
+    EXPECT_EQ(value, 4);
+    SkipTextLine(reader);
+    EXPECT_EQ(reader.line, 2);
+    ASSERT_TRUE(ReadTextInteger(reader, value));
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(reader.line, 3);
+    ASSERT_TRUE(ReadTextInteger(reader, value));
+    EXPECT_EQ(value, 6);
+    EXPECT_EQ(reader.line, 4);
+    EXPECT_TRUE(AtEndOfText(reader));
+}
+
+} // namespace
