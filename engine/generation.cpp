@@ -1,0 +1,218 @@
+#include "engine/generation.h"
+
+#include "engine/grid.h"
+#include "platform/screen_buffer.h"
+
+#include <cstring>
+
+std::uint16_t SumTable[1024];
+std::uint16_t CarryTable[1024];
+std::uint8_t RuleTable[256];
+
+bool BufferedMode = true;
+
+namespace {
+
+constexpr int WordsPerRow = GridColumns / 4;
+constexpr int ClosingGenerations = 30;
+
+// Bits of the neighbourhood index I. The pass reads the field as one strip of cells,
+//
+//   ... L | c0 c1 c2 c3 | n0 n1 n2 n3 ...
+//          current word   incoming word
+//
+// and packs it where the words' own bytes put the live bits, so the incoming word ORs in
+// without shuffling (its bits land at O = 2I bits 7, 3, 6, 2):
+//
+//   bit of I:  9   8   7   6   5   4   3   2   1   0
+//   cell:      L   c0  c1  n0  n2  c2  c3  n1  n3  -
+constexpr unsigned LeftBit = 0x200, Cell0Bit = 0x100, Cell1Bit = 0x080, Incoming0Bit = 0x040,
+                   Incoming2Bit = 0x020, Cell2Bit = 0x010, Cell3Bit = 0x008, Incoming1Bit = 0x004,
+                   Incoming3Bit = 0x002;
+
+// Every reachable doubled index fits in 11 bits; masking to an even byte offset keeps unclean
+// input (odd O, stray bits) inside the 2048-byte word tables.
+constexpr unsigned TableOffsetMask = 0x7FE;
+
+// The tables are indexed by the doubled carry value, used directly as a byte offset: this
+// saves the halving shift on the horizontal pass's one serial dependency chain.
+inline std::uint16_t LookUp(const std::uint16_t* table, unsigned o) {
+    std::uint16_t entry;
+    std::memcpy(&entry, reinterpret_cast<const std::uint8_t*>(table) + (o & TableOffsetMask),
+                sizeof entry);
+    return entry;
+}
+
+inline std::uint32_t Load32(const void* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store32(void* p, std::uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// How the high byte's live bits (7 and 3) are brought to bits 6 and 2 of O. The step
+// variants rotate, the word-at-a-time variant shifts; for clean words both are the same.
+enum class HighByte { Rotate, Shift };
+
+template <HighByte kHigh> inline unsigned IncomingBits(const std::uint8_t* word) {
+    const unsigned lo = word[0];
+    const unsigned hi = word[1];
+    if constexpr (kHigh == HighByte::Rotate) {
+        return lo | (((hi >> 1) | (hi << 7)) & 0xFFu);
+    } else {
+        return lo | (hi >> 1);
+    }
+}
+
+// Horizontal pass: about half of a generation's time. Its cost is the chain
+// O -> CarryTable -> O, one OR, one AND and one load per word; the rest of the loop body
+// hangs off that chain, so there are no branches but the loop and two words per turn.
+// Reads source words 1 to kLastWord and writes TripleSums[0] to TripleSums[kLastWord - 1].
+template <HighByte kHigh, int kLastWord> void HorizontalPass(const std::uint8_t* source) {
+    unsigned o = 0;
+    int j = 1;
+    for (; j < kLastWord; j += 2) {
+        o |= IncomingBits<kHigh>(source + 2 * j);
+        TripleSums[j - 1] = LookUp(SumTable, o);
+        o = LookUp(CarryTable, o);
+        o |= IncomingBits<kHigh>(source + 2 * j + 2);
+        TripleSums[j] = LookUp(SumTable, o);
+        o = LookUp(CarryTable, o);
+    }
+    if constexpr (kLastWord % 2 == 1) {
+        o |= IncomingBits<kHigh>(source + 2 * j);
+        TripleSums[j - 1] = LookUp(SumTable, o);
+    }
+}
+
+// Vertical pass over words kFirstWord to kEndWord - 1, two words per turn as one 32-bit
+// value: the nibble counts never exceed 9, so no carry crosses a nibble or the word boundary.
+// `state` holds the old cells and receives the new ones; kMirror also writes them to the
+// screen.
+template <int kFirstWord, int kEndWord, bool kMirror> void VerticalPass(std::uint8_t* state) {
+    static_assert((kEndWord - kFirstWord) % 2 == 0);
+    for (int w = kFirstWord; w < kEndWord; w += 2) {
+        std::uint32_t s = Load32(TripleSums + w - WordsPerRow) + Load32(TripleSums + w) +
+                          Load32(TripleSums + w + WordsPerRow);
+        s ^= Load32(state + 2 * w);
+        const std::uint32_t next = static_cast<std::uint32_t>(RuleTable[s & 0xFFu]) |
+                                   static_cast<std::uint32_t>(RuleTable[(s >> 8) & 0xFFu]) << 8 |
+                                   static_cast<std::uint32_t>(RuleTable[(s >> 16) & 0xFFu]) << 16 |
+                                   static_cast<std::uint32_t>(RuleTable[s >> 24]) << 24;
+        Store32(state + 2 * w, next);
+        if constexpr (kMirror) {
+            Store32(ScreenBuffer + 2 * w, next);
+        }
+    }
+}
+
+constexpr int StepLastSourceWord = GridWords - 2; // words 1 to 3998; 0 and 3999 never read
+constexpr int StepEndWord = 97 * WordsPerRow;     // rows 1 to 96
+constexpr int WordEndWord = 99 * WordsPerRow;     // rows 1 to 98
+
+std::uint8_t* WorkGridBytes() {
+    return reinterpret_cast<std::uint8_t*>(WorkGrid);
+}
+
+} // namespace
+
+void BuildSumTable() {
+    // Each cell of the word in the index adds one to its own count and to its neighbours'
+    // counts; the entry holds the four counts in the cells' nibble positions:
+    //
+    //   counts:   bits 15-12 = c2   11-8 = c3   7-4 = c0   3-0 = c1
+    //   L  adds 0010h (c0)        c2 adds 1101h (c1 c2 c3)
+    //   c0 adds 0011h (c0 c1)     c3 adds 1100h (c2 c3)
+    //   c1 adds 1011h (c0 c1 c2)  n0 adds 0100h (c3)
+    //
+    // n1, n2, n3 and bit 0 add nothing: they are no neighbour of the current word.
+    // clang-format off
+    static constexpr struct { unsigned bit; std::uint16_t add; } Contributions[] = {
+        {LeftBit,      0x0010}, {Cell0Bit, 0x0011}, {Cell1Bit, 0x1011},
+        {Cell2Bit,     0x1101}, {Cell3Bit, 0x1100}, {Incoming0Bit, 0x0100},
+    };
+    // clang-format on
+    for (unsigned i = 0; i < 1024; ++i) {
+        unsigned sum = 0;
+        for (const auto& c : Contributions) {
+            if ((i & c.bit) != 0) {
+                sum += c.add;
+            }
+        }
+        SumTable[i] = static_cast<std::uint16_t>(sum);
+    }
+}
+
+void BuildCarryTable() {
+    // The incoming word becomes the next current word and the current word's c3 its left
+    // neighbour. Entries are stored doubled (as O, not I):
+    //
+    //   from bit of I   to bit of next I   stored as
+    //   c3 008h         L  200h            400h
+    //   n0 040h         c0 100h            200h
+    //   n1 004h         c1 080h            100h
+    //   n2 020h         c2 010h            020h
+    //   n3 002h         c3 008h            010h
+    //
+    // Bits 7, 6, 3, 2, 1 and 0 of an entry stay clear for the next incoming word's bits.
+    // clang-format off
+    static constexpr struct { unsigned bit; std::uint16_t add; } Moves[] = {
+        {Cell3Bit,     2 * LeftBit},  {Incoming0Bit, 2 * Cell0Bit}, {Incoming1Bit, 2 * Cell1Bit},
+        {Incoming2Bit, 2 * Cell2Bit}, {Incoming3Bit, 2 * Cell3Bit},
+    };
+    // clang-format on
+    for (unsigned i = 0; i < 1024; ++i) {
+        unsigned carry = 0;
+        for (const auto& m : Moves) {
+            if ((i & m.bit) != 0) {
+                carry += m.add;
+            }
+        }
+        CarryTable[i] = static_cast<std::uint16_t>(carry);
+    }
+}
+
+void BuildRuleTable() {
+    // Index: two nibbles, each the 3 x 3 count XOR the old cell (live = 8). 3 is a birth,
+    // 11 and 12 a survivor with two or three neighbours; the entry holds the new cells:
+    //
+    //   index bits 7-4 -> entry 80h or 0     index bits 3-0 -> entry 08h or 0
+    const auto lives = [](unsigned nibble) { return nibble == 3 || nibble == 11 || nibble == 12; };
+    for (unsigned b = 0; b < 256; ++b) {
+        RuleTable[b] = static_cast<std::uint8_t>((lives(b >> 4) ? 0x80u : 0u) |
+                                                 (lives(b & 0x0Fu) ? 0x08u : 0u));
+    }
+}
+
+void StepBuffered() {
+    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(WorkGridBytes());
+    VerticalPass<WordsPerRow, StepEndWord, true>(WorkGridBytes());
+}
+
+void StepDirect() {
+    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(ScreenBuffer);
+    VerticalPass<WordsPerRow, StepEndWord, false>(ScreenBuffer);
+}
+
+void WordHorizontalPass() {
+    HorizontalPass<HighByte::Shift, GridWords - 1>(ScreenBuffer);
+    TripleSums[GridWords - 1] = 0;
+}
+
+void WordVerticalPass() {
+    VerticalPass<WordsPerRow, WordEndWord, false>(ScreenBuffer);
+}
+
+void RunClosingGenerations() {
+    const bool buffered = BufferedMode;
+    for (int g = 0; g < ClosingGenerations; ++g) {
+        if (buffered) {
+            StepBuffered();
+        } else {
+            StepDirect();
+        }
+    }
+}
