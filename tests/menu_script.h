@@ -1,0 +1,98 @@
+#pragma once
+// Helpers for the menu tests: what the program printed, read back from the runner's trace,
+// and the field in its three copies.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/video.h"
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "platform/screen_buffer.h"
+
+namespace menu_test {
+
+using Field = std::array<std::uint16_t, GridWords>;
+
+// What the teletype wrote ("int 10h AX=0Exx BX=000c" lines), one line per line end: the
+// characters and, beside each, its pixel value as a digit.
+struct PrintedLine {
+    std::string text;
+    std::string colors;
+};
+
+inline std::vector<PrintedLine> PrintedLines(const std::vector<std::string>& trace) {
+    std::vector<PrintedLine> lines(1);
+    for (const std::string& entry : trace) {
+        if (entry.rfind("int 10h AX=0E", 0) != 0) {
+            continue;
+        }
+        const char c = static_cast<char>(std::stoi(entry.substr(13, 2), nullptr, 16));
+        if (c == '\n') {
+            lines.emplace_back();
+        } else if (c != '\r') {
+            lines.back().text += c;
+            lines.back().colors += entry.back();
+        }
+    }
+    if (lines.back().text.empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+// How a line is expected: its text, and whether it went through PutHighlighted (capitals
+// at least in pixel value 3) or PutLine (everything in pixel value 2).
+struct ExpectedLine {
+    std::string text;
+    bool highlighted;
+};
+
+inline void ExpectPrinted(const std::vector<PrintedLine>& printed,
+                          const std::vector<ExpectedLine>& expected, const std::string& name) {
+    ASSERT_EQ(printed.size(), expected.size()) << name;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& text = expected[i].text;
+        EXPECT_EQ(printed[i].text, text) << name << ", line " << i + 1;
+        for (std::size_t c = 0; c < printed[i].colors.size() && c < text.size(); ++c) {
+            const bool capital = text[c] >= 'A' && text[c] <= 'Z';
+            const bool wrong = expected[i].highlighted ? capital && printed[i].colors[c] != '3'
+                                                       : printed[i].colors[c] != '2';
+            if (wrong) {
+                ADD_FAILURE() << name << ", line " << i + 1 << ", column " << c + 1;
+                break;
+            }
+        }
+    }
+}
+
+inline Field EvenBank() {
+    Field field;
+    std::memcpy(field.data(), ScreenBuffer, EvenBankBytes);
+    return field;
+}
+
+inline Field Copy(const std::uint16_t (&words)[GridWords]) {
+    Field field;
+    std::memcpy(field.data(), words, EvenBankBytes);
+    return field;
+}
+
+// Mode 4 with a field on the screen and saved, as the main menu leaves it for a submenu.
+inline void PrepareMenuField() {
+    BuildCarryTable();
+    BuildSumTable();
+    BuildRuleTable();
+    SetVideoMode(4);
+    ClearGrid();
+    StampRPentomino(80, 50);
+    StampArch(20, 30);
+    SaveScreen();
+}
+
+} // namespace menu_test
