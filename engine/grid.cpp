@@ -106,8 +106,8 @@ std::uint16_t GetCell(std::int16_t x, std::int16_t y) {
     if (x < 0 || x >= GridColumns || y < 0 || y >= FieldRowsWithOverlay) {
         return 0;
     }
-    const auto word = static_cast<std::size_t>(WordOf(x, y));
-    return static_cast<std::uint16_t>((ReadScreenWord(word) >> NibbleShift[x % 4]) & 0x0Fu);
+    const unsigned word = ReadScreenWord(static_cast<std::size_t>(WordOf(x, y)));
+    return static_cast<std::uint16_t>((word >> NibbleShift[x % 4]) & 0x0Fu);
 }
 
 // clang-format off

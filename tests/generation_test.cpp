@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -89,18 +90,19 @@ CellSet LiveCells() {
     return cells;
 }
 
-std::string FirstDifference(const Field& expected, const Field& actual) {
-    for (int y = 0; y < GridRows; ++y) {
-        for (int x = 0; x < GridColumns; ++x) {
+// The cells in which two fields differ, the first few of them, as "(x, y)(x, y)...".
+std::string Differences(const Field& expected, const Field& actual) {
+    std::ostringstream text;
+    int shown = 0;
+    for (int y = 0; y < GridRows && shown < 8; ++y) {
+        for (int x = 0; x < GridColumns && shown < 8; ++x) {
             if (expected.At(x, y) != actual.At(x, y)) {
-                std::ostringstream text;
-                text << "cell (" << x << ", " << y << ") should be "
-                     << (expected.At(x, y) ? "live" : "dead");
-                return text.str();
+                text << "(" << x << ", " << y << ")";
+                ++shown;
             }
         }
     }
-    return "none";
+    return text.str();
 }
 
 void StampSpeedTestPattern() {
@@ -303,7 +305,7 @@ TEST_F(GenerationTest, WordAtATimeEqualsDirectAboveRow96) {
     Load(field);
     Generate(Variant::WordAtATime);
     const Field word = reference::ReadScreen();
-    EXPECT_EQ(word, direct) << FirstDifference(direct, word);
+    EXPECT_EQ(word, direct) << Differences(direct, word);
 }
 
 TEST_F(GenerationTest, StartUpFieldPopulation) {
@@ -327,68 +329,65 @@ TEST_F(GenerationTest, StartUpFieldPopulation) {
 }
 
 TEST_F(GenerationTest, SpeedTestPattern) {
-    constexpr int Generations = 1000;
+    constexpr std::size_t Generations = 1000;
     std::vector<Field> direct(Generations + 1);
     StampSpeedTestPattern();
-    direct[0] = reference::ReadScreen();
-    for (int g = 1; g <= Generations; ++g) {
+    for (std::size_t g = 1; g <= Generations; ++g) {
         StepDirect();
-        direct[static_cast<std::size_t>(g)] = reference::ReadScreen();
+        direct[g] = reference::ReadScreen();
     }
     EXPECT_EQ(reference::Population(direct[Generations]), 438);
 
     StampSpeedTestPattern();
-    for (int g = 1; g <= Generations; ++g) {
+    for (std::size_t g = 1; g <= Generations; ++g) {
         StepBuffered();
         const Field field = reference::ReadScreen();
-        ASSERT_EQ(field, direct[static_cast<std::size_t>(g)])
-            << "generation " << g << ": "
-            << FirstDifference(direct[static_cast<std::size_t>(g)], field);
+        ASSERT_EQ(field, direct[g]) << "generation " << g << ": " << Differences(direct[g], field);
     }
 
     StampSpeedTestPattern();
-    int first_difference = 0;
-    for (int g = 1; g <= Generations; ++g) {
+    std::size_t first_difference = 0;
+    for (std::size_t g = 1; g <= Generations; ++g) {
         Generate(Variant::WordAtATime);
         const Field field = reference::ReadScreen();
-        if (first_difference == 0 && field != direct[static_cast<std::size_t>(g)]) {
+        if (first_difference == 0 && field != direct[g]) {
             first_difference = g;
-            std::ostringstream where;
-            for (int y = 0; y < GridRows; ++y) {
-                for (int x = 0; x < GridColumns; ++x) {
-                    if (field.At(x, y) != direct[static_cast<std::size_t>(g)].At(x, y)) {
-                        where << "(" << x << ", " << y << ")";
-                    }
-                }
-            }
-            EXPECT_EQ(where.str(), "(75, 97)") << "cells that differ at generation " << g;
-        }
-        if (g == Generations) {
-            EXPECT_EQ(reference::Population(field), 438);
+            EXPECT_EQ(Differences(direct[g], field), "(75, 97)") << "generation " << g;
         }
     }
-    EXPECT_EQ(first_difference, 265);
+    EXPECT_EQ(first_difference, 265u);
+    EXPECT_EQ(reference::Population(reference::ReadScreen()), 438);
 }
 
 // The table-driven steps against the per-cell model, generation by generation, on random
 // fields that put live cells into every border row and into cells 0 to 3.
 TEST_F(GenerationTest, MatchesPerCellModel) {
     constexpr int Generations = 300;
-    for (const Variant v : AllVariants) {
-        for (const unsigned seed : {1u, 2u, 3u}) {
-            Field model = reference::RandomField(seed, 0.3);
-            Load(model);
-            for (int g = 1; g <= Generations; ++g) {
-                Generate(v);
-                model = reference::Next(model, TopologyOf(v));
-                const Field field = reference::ReadScreen();
-                ASSERT_EQ(field, model) << NameOf(v) << ", seed " << seed << ", generation " << g
-                                        << ": " << FirstDifference(model, field);
-                if (v == Variant::Buffered) {
-                    ASSERT_TRUE(WorkGridMatchesScreen()) << "seed " << seed << ", generation " << g;
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        for (const Topology topology : {Topology::Step, Topology::WordAtATime}) {
+            std::vector<Field> model(Generations + 1);
+            model[0] = reference::RandomField(seed, 0.3);
+            for (std::size_t g = 1; g <= Generations; ++g) {
+                model[g] = reference::Next(model[g - 1], topology);
+            }
+            EXPECT_GT(reference::Population(model[Generations]), 0) << "the field died out";
+
+            for (const Variant v : AllVariants) {
+                if (TopologyOf(v) != topology) {
+                    continue;
+                }
+                Load(model[0]);
+                for (std::size_t g = 1; g <= Generations; ++g) {
+                    Generate(v);
+                    const Field field = reference::ReadScreen();
+                    ASSERT_EQ(field, model[g]) << NameOf(v) << ", seed " << seed << ", generation "
+                                               << g << ": " << Differences(model[g], field);
+                    if (v == Variant::Buffered) {
+                        ASSERT_TRUE(WorkGridMatchesScreen())
+                            << "seed " << seed << ", generation " << g;
+                    }
                 }
             }
-            EXPECT_GT(reference::Population(model), 0) << "the field should not die out";
         }
     }
 }
@@ -424,24 +423,18 @@ TEST_F(GenerationTest, UncleanFieldGivesCleanWords) {
             Generate(r.variant, 3);
             const bool buffered = r.variant == Variant::Buffered;
             for (int w = 0; w < static_cast<int>(ScreenBufferBytes / 2); ++w) {
+                const bool written = w >= r.first_word && w < r.end_word;
                 const std::uint16_t word = ReadScreenWord(static_cast<std::size_t>(w));
-                if (w >= r.first_word && w < r.end_word) {
+                std::uint16_t old;
+                std::memcpy(&old, screen_before + 2 * w, sizeof old);
+                if (written) {
                     ASSERT_EQ(word & 0x7777, 0) << NameOf(r.variant) << ", word " << w;
-                    if (buffered) {
-                        ASSERT_EQ(WorkGrid[w], word) << NameOf(r.variant) << ", word " << w;
-                    }
                 } else {
-                    std::uint16_t old;
-                    std::memcpy(&old, screen_before + 2 * w, sizeof old);
                     ASSERT_EQ(word, old) << NameOf(r.variant) << " wrote word " << w;
-                    if (w < GridWords) {
-                        ASSERT_EQ(WorkGrid[w], work_before[w])
-                            << NameOf(r.variant) << " wrote WorkGrid word " << w;
-                    }
                 }
-                if (!buffered && w < GridWords) {
-                    ASSERT_EQ(WorkGrid[w], work_before[w])
-                        << NameOf(r.variant) << " wrote WorkGrid word " << w;
+                if (w < GridWords) {
+                    ASSERT_EQ(WorkGrid[w], written && buffered ? word : work_before[w])
+                        << NameOf(r.variant) << ", WorkGrid word " << w;
                 }
             }
         }
@@ -481,7 +474,7 @@ TEST_F(GenerationTest, ClosingGenerationsFollowBufferedMode) {
         RunClosingGenerations();
         const Field field = reference::ReadScreen();
         EXPECT_EQ(field, expected)
-            << "buffered " << buffered << ": " << FirstDifference(expected, field);
+            << "buffered " << buffered << ": " << Differences(expected, field);
         EXPECT_EQ(WorkGridMatchesScreen(), buffered) << "buffered " << buffered;
     }
 }

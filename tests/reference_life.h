@@ -10,7 +10,6 @@
 
 #include "platform/screen_buffer.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -27,7 +26,7 @@ enum class Topology {
 };
 
 struct Field {
-    std::array<std::uint8_t, Cells> live{};
+    std::uint8_t live[Cells] = {}; // a plain array: the tests run this in unoptimised builds
 
     bool operator==(const Field&) const = default;
     bool At(int x, int y) const { return live[static_cast<std::size_t>(y * Columns + x)] != 0; }
@@ -38,25 +37,19 @@ constexpr int LastRow(Topology topology) {
     return topology == Topology::Step ? 96 : 98;
 }
 
-// Whether cell m counts as a live neighbour of cell n.
-inline bool CountsFor(const Field& field, int n, int m, Topology topology) {
-    if (m < 4 || m >= Cells) {
-        return false;
-    }
-    // The word-at-a-time variant ends its sums with an empty last word: the last four cells
-    // of row 98 see nothing in row 99.
-    if (topology == Topology::WordAtATime && n >= 98 * Columns + 156 && n < 99 * Columns &&
-        m >= 99 * Columns) {
-        return false;
-    }
-    return field.live[static_cast<std::size_t>(m)] != 0;
-}
-
 inline int LiveNeighbours(const Field& field, int n, Topology topology) {
     static constexpr int Offsets[] = {-161, -160, -159, -1, 1, 159, 160, 161};
+    // The word-at-a-time variant ends its sums with an empty last word: the last four cells
+    // of row 98 see nothing in row 99.
+    const bool blind_below =
+        topology == Topology::WordAtATime && n >= 98 * Columns + 156 && n < 99 * Columns;
+    const int end = blind_below ? 99 * Columns : Cells;
     int count = 0;
     for (const int d : Offsets) {
-        count += CountsFor(field, n, n + d, topology) ? 1 : 0;
+        const int m = n + d;
+        if (m >= 4 && m < end) {
+            count += field.live[m];
+        }
     }
     return count;
 }
