@@ -10,9 +10,6 @@
 
 Registers BiosRegisters;
 
-// Blank glyphs until platform/font.cpp lands; its definition replaces this one.
-extern const std::uint8_t Font8x8[256][8] __attribute__((weak)) = {};
-
 namespace {
 
 // The mode set leaves the colour select register at 30h: background 0, palette 1, bright.
