@@ -2,9 +2,18 @@
 // The headless front end: runs the program on the emulated PC with keys from a script.
 //
 // Script syntax: characters stand for themselves; {F1} ... {F10}, {Up} {Down} {Left} {Right}
-// {Home} {End} {PgUp} {PgDn} {Ins} {Del} {Enter} {Esc} {Tab} {Backspace} {Space} name keys;
+// {Home} {End} {PgUp} {PgDn} {Ins} {Del} {Enter} {Esc} {Tab} {Backspace} {Space} name keys
+// (names in any letter case); {{ is a literal brace; line ends only lay the script out.
 // {wait N} makes the next key wait for N empty key tests; {shot FILE.png} and {dump FILE}
 // capture the screen or the display memory; {check TAG} calls the options' check hook.
+//
+// When keys are typed: a read of a key with none waiting types the next key at once. A key
+// test that finds none types the next key only when more than W key tests in a row, itself
+// included, found none since the last key was read (W is 1, or the N of {wait N}); it then
+// finds the key waiting. So a menu that drains waiting keys never eats keys not yet typed.
+// An extended key is posted as 0 and its scan code together. Shots, dumps and checks are
+// carried out at the moment the next key would be typed, just before it. When the program
+// waits and the script is used up, the program is ended with exit status 3.
 
 #include <cstdint>
 #include <functional>
@@ -13,8 +22,8 @@
 #include <vector>
 
 struct HeadlessOptions {
-    std::string keys;              // the script
-    std::string dir;               // the program's current directory; empty: unchanged
+    std::string keys; // the script
+    std::string dir;  // the program's current directory; empty: unchanged
     std::uint8_t model_byte = 0xFC;
     std::string trace_path;        // write the trace there; empty: no trace file
     bool keep_trace = false;       // keep the trace lines in the result
@@ -29,5 +38,8 @@ struct HeadlessResult {
 };
 
 // Runs the whole program (or `entry`, for tests of a part of it) under the script.
-// Throws std::invalid_argument for a malformed script.
+// Throws std::invalid_argument for a malformed script, a directory it cannot enter or a trace
+// file it cannot write, before the program starts; std::runtime_error for a shot or dump that
+// cannot be written. Whatever way it ends, the front end, the current directory and the model
+// byte are put back.
 HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)() = nullptr);
