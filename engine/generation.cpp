@@ -67,9 +67,9 @@ template <HighByte kHigh> inline unsigned IncomingBits(const std::uint8_t* word)
     }
 }
 
-// Horizontal pass: about half of a generation's time. Its cost is the chain
-// O -> CarryTable -> O, one OR, one AND and one load per word; the rest of the loop body
-// hangs off that chain, so there are no branches but the loop and two words per turn.
+// Horizontal pass: two thirds of a generation's time (about 9 of 13 us on a current x86-64).
+// Its cost is the serial chain O -> CarryTable -> O, one OR, one AND and one load per word;
+// everything else hangs off that chain, so the body has no branch and handles two words.
 // Reads source words 1 to kLastWord and writes TripleSums[0] to TripleSums[kLastWord - 1].
 template <HighByte kHigh, int kLastWord> void HorizontalPass(const std::uint8_t* source) {
     unsigned o = 0;
@@ -88,8 +88,9 @@ template <HighByte kHigh, int kLastWord> void HorizontalPass(const std::uint8_t*
     }
 }
 
-// Vertical pass over words kFirstWord to kEndWord - 1, two words per turn as one 32-bit
-// value: the nibble counts never exceed 9, so no carry crosses a nibble or the word boundary.
+// Vertical pass over words kFirstWord to kEndWord - 1: the other third, no serial chain.
+// Two words per turn as one 32-bit value: the nibble counts never exceed 9, so no carry
+// crosses a nibble or the word boundary.
 // `state` holds the old cells and receives the new ones; kMirror also writes them to the
 // screen.
 template <int kFirstWord, int kEndWord, bool kMirror> void VerticalPass(std::uint8_t* state) {
