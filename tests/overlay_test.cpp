@@ -4,44 +4,19 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <map>
-#include <string>
-#include <utility>
 
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
+#include "tests/scenario.h"
 
 namespace {
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenLines = 200;
+using scenario::Describe;
+using scenario::MarkPixels;
+using scenario::PixelMap;
+using scenario::Ring;
 
-using Pixel = std::pair<int, int>; // pixel column, scan line
-using PixelMap = std::map<Pixel, int>;
-
-int PixelValue(int px, int line) {
-    const std::size_t byte = (line % 2 == 1 ? 8192u : 0u) +
-                             80u * static_cast<std::size_t>(line / 2) +
-                             static_cast<std::size_t>(px / 4);
-    return (ScreenBuffer[byte] >> (6 - 2 * (px % 4))) & 3;
-}
-
-// Every lit pixel that no cell owns: both pixels of odd scan lines, the right pixel of each
-// nibble on even ones.
-PixelMap MarkPixels() {
-    PixelMap marks;
-    for (int line = 0; line < ScreenLines; ++line) {
-        for (int px = 0; px < ScreenWidth; ++px) {
-            const bool cell_pixel = line % 2 == 0 && px % 2 == 0;
-            if (!cell_pixel && PixelValue(px, line) != 0) {
-                marks[{px, line}] = PixelValue(px, line);
-            }
-        }
-    }
-    return marks;
-}
-
-PixelMap InValue3(std::initializer_list<PixelMap> parts) {
+PixelMap Joined(std::initializer_list<PixelMap> parts) {
     PixelMap all;
     for (const PixelMap& part : parts) {
         all.insert(part.begin(), part.end());
@@ -49,7 +24,7 @@ PixelMap InValue3(std::initializer_list<PixelMap> parts) {
     return all;
 }
 
-PixelMap Run(int px_from, int px_to, int line_from, int line_to) {
+PixelMap Lit(int px_from, int px_to, int line_from, int line_to) {
     PixelMap run;
     for (int line = line_from; line <= line_to; ++line) {
         for (int px = px_from; px <= px_to; ++px) {
@@ -60,32 +35,10 @@ PixelMap Run(int px_from, int px_to, int line_from, int line_to) {
 }
 
 PixelMap Row(int line, int px_from, int px_to) {
-    return Run(px_from, px_to, line, line);
+    return Lit(px_from, px_to, line, line);
 }
 PixelMap Column(int px, int line_from, int line_to) {
-    return Run(px, px, line_from, line_to);
-}
-
-// The eight pixels around the cell pixel of (x, y), the left column wrapping round the screen.
-PixelMap Ring(int x, int y) {
-    PixelMap ring;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (dx != 0 || dy != 0) {
-                ring[{(2 * x + dx + ScreenWidth) % ScreenWidth, 2 * y + dy}] = 3;
-            }
-        }
-    }
-    return ring;
-}
-
-std::string Describe(const PixelMap& pixels) {
-    std::string text;
-    for (const auto& [pixel, value] : pixels) {
-        text += "(" + std::to_string(pixel.first) + "," + std::to_string(pixel.second) +
-                ")=" + std::to_string(value) + " ";
-    }
-    return text;
+    return Lit(px, px, line_from, line_to);
 }
 
 struct Snapshot {
@@ -183,23 +136,23 @@ TEST_F(OverlayTest, BoxFramesTheAreaAndNeverLeavesTheGrid) {
         {"one cell is the cursor ring", 80, 50, 80, 50, Ring(80, 50)},
         {"one cell in column 0 is the cursor ring", 0, 10, 0, 10, Ring(0, 10)},
         {"area", 10, 20, 14, 22,
-         InValue3({Row(39, 19, 29), Row(45, 19, 29), Column(19, 39, 45), Column(29, 39, 45)})},
+         Joined({Row(39, 19, 29), Row(45, 19, 29), Column(19, 39, 45), Column(29, 39, 45)})},
         {"x2 < x1: corners and sides only", 10, 10, 5, 20,
-         InValue3({Column(19, 19, 41), Column(11, 20, 41)})},
+         Joined({Column(19, 19, 41), Column(11, 20, 41)})},
         {"y2 < y1: top and bottom only", 10, 20, 12, 15,
-         InValue3({Row(39, 19, 25), Row(31, 19, 25)})},
+         Joined({Row(39, 19, 25), Row(31, 19, 25)})},
         {"left edge of column 0 wraps to pixel column 319", 0, 10, 3, 12,
-         InValue3({Row(19, 0, 7), Row(25, 0, 7), Column(319, 19, 25), Column(7, 19, 25)})},
+         Joined({Row(19, 0, 7), Row(25, 0, 7), Column(319, 19, 25), Column(7, 19, 25)})},
         {"row 0 has no line above it", 5, 0, 8, 3,
-         InValue3({Row(7, 9, 17), Column(9, 0, 7), Column(17, 0, 7)})},
+         Joined({Row(7, 9, 17), Column(9, 0, 7), Column(17, 0, 7)})},
         {"past the last column", 150, 10, 165, 12,
-         InValue3({Row(19, 299, 319), Row(25, 299, 319), Column(299, 19, 25)})},
+         Joined({Row(19, 299, 319), Row(25, 299, 319), Column(299, 19, 25)})},
         {"past the last row", 10, 95, 12, 105,
-         InValue3({Row(189, 19, 25), Column(19, 189, 199), Column(25, 189, 199)})},
+         Joined({Row(189, 19, 25), Column(19, 189, 199), Column(25, 189, 199)})},
         {"upper-left corner off the grid", -5, -5, 2, 2,
-         InValue3({Row(5, 0, 5), Column(5, 0, 5)})},
+         Joined({Row(5, 0, 5), Column(5, 0, 5)})},
         {"whole grid", 1, 1, 159, 99,
-         InValue3({Row(1, 1, 319), Row(199, 1, 319), Column(1, 1, 199), Column(319, 1, 199)})},
+         Joined({Row(1, 1, 319), Row(199, 1, 319), Column(1, 1, 199), Column(319, 1, 199)})},
     };
     // clang-format on
     for (const BoxCase& c : cases) {
