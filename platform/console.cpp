@@ -149,7 +149,8 @@ int RandomInteger(int n) {
         return 0;
     }
     random_state = random_state * 1664525u + 1013904223u;
-    return static_cast<int>((std::uint64_t{random_state} * static_cast<std::uint32_t>(n)) >> 32);
+    const std::uint64_t scaled = std::uint64_t{random_state} * static_cast<std::uint32_t>(n);
+    return static_cast<int>(scaled >> 32);
 }
 
 double ReadClockSeconds() {

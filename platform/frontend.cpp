@@ -39,7 +39,10 @@ void InstallFrontEnd(FrontEnd* front_end) {
 }
 
 FrontEnd& CurrentFrontEnd() {
-    return installed != nullptr ? *installed : idle_front_end;
+    if (installed != nullptr) {
+        return *installed;
+    }
+    return idle_front_end;
 }
 
 int RunProgram(void (*entry)()) {
