@@ -32,8 +32,8 @@ std::string CompleteLifName(std::string_view typed) {
 std::string FormatLif(const LifPattern& pattern) {
     std::string text = pattern.description;
     text += DosLineEnd;
-    for (int dy = 0; dy < LifRows; ++dy) {
-        for (int dx = 0; dx < LifColumns; ++dx) {
+    for (int dy = 0; dy <= pattern.height; ++dy) {
+        for (int dx = 0; dx <= pattern.width; ++dx) {
             if (IsLive(pattern, dx, dy)) {
                 text += std::to_string(dx);
                 text += "  ";

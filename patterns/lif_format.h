@@ -30,7 +30,8 @@ void MarkLive(LifPattern& pattern, int dx, int dy);
 // ".LIF" is appended and the result cut to 12 characters again.
 std::string CompleteLifName(std::string_view typed);
 
-// The file's text: the description line and the cell lines, each ended by CR LF.
+// The file's text: the description line and the cell lines, each ended by CR LF. Every live
+// cell lies within W and H, as MarkLive keeps them.
 std::string FormatLif(const LifPattern& pattern);
 
 // Reads a whole file's text into `pattern`. Returns an empty string when every line is in the

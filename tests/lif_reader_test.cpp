@@ -1,0 +1,319 @@
+// The pattern file reader: the text rules, the load dialog, and the failures that must leave
+// the field as it was.
+
+#include <gtest/gtest.h>
+
+#include "patterns/lif.h"
+#include "patterns/lif_format.h"
+#include "platform/files.h"
+#include "tests/lif_dialog_fixture.h"
+
+using namespace lif_test;
+
+namespace {
+
+constexpr std::string_view GliderText = "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n";
+
+std::vector<Cell> PatternCells(const LifPattern& pattern) {
+    std::vector<Cell> cells;
+    for (int dy = 0; dy < LifRows; ++dy) {
+        for (int dx = 0; dx < LifColumns; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                cells.push_back({dx, dy});
+            }
+        }
+    }
+    return cells;
+}
+
+std::vector<Cell> Shifted(std::vector<Cell> cells, int x, int y) {
+    for (Cell& c : cells) {
+        c.x += x;
+        c.y += y;
+    }
+    return cells;
+}
+
+const std::vector<Cell> GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+
+TEST(ParseLif, TextRules) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string description;
+        std::vector<Cell> cells;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"empty file", "", "", {}, 1, 1},
+        {"description only", "Nothing here\r\n", "Nothing here", {}, 1, 1},
+        {"description without a line end", "Nothing here", "Nothing here", {}, 1, 1},
+        {"single cell at the corner", "d\r\n0  0\r\n", "d", {{0, 0}}, 1, 1},
+        {"glider, CR LF", std::string(GliderText), "Glider", GliderCells, 2, 2},
+        {"glider, LF", "Glider\n1  0\n2  1\n0  2\n1  2\n2  2\n", "Glider", GliderCells, 2, 2},
+        {"glider, CR", "Glider\r1  0\r2  1\r0  2\r1  2\r2  2", "Glider", GliderCells, 2, 2},
+        {"description over 40 characters",
+         std::string(45, 'd') + "\r\n3  4\r\n",
+         std::string(40, 'd'),
+         {{3, 4}},
+         3,
+         4},
+        {"blanks, tabs and text after the numbers",
+         "d\r\n \t5\t \t 6  seven\r\n7 8\tx\r\n",
+         "d",
+         {{5, 6}, {7, 8}},
+         7,
+         8},
+        {"hexadecimal and signs", "d\r\n$A  $1f\r\n+2  -0\r\n", "d", {{2, 0}, {10, 31}}, 10, 31},
+        {"Ctrl-Z ends the file",
+         "d\r\n1  1\r\n\x1A"
+         "garbage  x\r\n",
+         "d",
+         {{1, 1}},
+         1,
+         1},
+        {"Ctrl-Z in the description", "de\x1Ascription\r\n1  1\r\n", "de", {}, 1, 1},
+        {"blank last lines add no cell", "d\r\n3  3\r\n\r\n  \t\r\n\n", "d", {{3, 3}}, 3, 3},
+        {"a number may stand on a later line", "d\r\n5\r\n\r\n6\r\n", "d", {{5, 6}}, 5, 6},
+        {"the file ends before the row", "d\r\n5", "d", {{5, 0}}, 5, 1},
+        {"both far offsets", "d\r\n159  98\r\n", "d", {{159, 98}}, 159, 98},
+        {"duplicate cell lines", "d\r\n4  4\r\n4  4\r\n", "d", {{4, 4}}, 4, 4},
+    };
+    for (const Case& c : cases) {
+        LifPattern pattern;
+        ASSERT_EQ(ParseLif(c.text, pattern), "") << c.what;
+        EXPECT_EQ(pattern.description, c.description) << c.what;
+        std::vector<Cell> expected = c.cells;
+        std::sort(expected.begin(), expected.end(),
+                  [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        EXPECT_EQ(PatternCells(pattern), expected) << c.what;
+        EXPECT_EQ(pattern.width, c.width) << c.what;
+        EXPECT_EQ(pattern.height, c.height) << c.what;
+    }
+}
+
+TEST(ParseLif, MalformedFilesAreRefusedWithTheLine) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"d\r\n1  x\r\n",                 "line 2 is not a cell line"},
+        {"d\r\nx  1\r\n",                 "line 2 is not a cell line"},
+        {"d\r\n0  0\r\n\r\nfoo 1\r\n",    "line 4 is not a cell line"},
+        {"d\r\n1\r\n2\r\nzz\r\n",         "line 4 is not a cell line"},
+        {"d\r1  1\rbad\r",                "line 3 is not a cell line"},
+        {"d\n1  1\n\n2,3\n",              "line 4 is not a cell line"},
+        {"d\r\n1.5  2\r\n",               "line 2 is not a cell line"},
+        {"d\r\n$  2\r\n",                 "line 2 is not a cell line"},
+        {"d\r\n1  2x\r\n",                "line 2 is not a cell line"},
+        {"d\r\n160  0\r\n",               "line 2: offset out of range"},
+        {"d\r\n0  99\r\n",                "line 2: offset out of range"},
+        {"d\r\n0  0\r\n-1  0\r\n",        "line 3: offset out of range"},
+        {"d\r\n0  -1\r\n",                "line 2: offset out of range"},
+        {"d\r\n99999999999999  0\r\n",    "line 2: offset out of range"},
+        {"d\r\n3\r\n\r\n$FFFF\r\n",       "line 2: offset out of range"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        LifPattern pattern;
+        EXPECT_EQ(ParseLif(c.text, pattern), c.reason) << c.text;
+    }
+}
+
+class ReadLifeFileTest : public testing::Test {
+  protected:
+    ScratchFolder folder_;
+};
+
+// The box's side edges are marks on the grid rows, in the right pixels of its left edge
+// column x0 - 1 and of its last column: where they stand tells where the box is.
+struct BoxSeen {
+    int x0 = -1, y0 = -1, x2 = -1, y2 = -1;
+    auto operator<=>(const BoxSeen&) const = default;
+};
+
+// Rows from first_row on hold no prompt text.
+BoxSeen SeeBox(int first_row) {
+    BoxSeen box;
+    for (int y = first_row; y < GridRows; ++y) {
+        for (int x = 0; x < GridColumns; ++x) {
+            if ((GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) & 3) != 0) {
+                if (box.x0 < 0) {
+                    box = {x + 1, y, x, y};
+                }
+                box.x2 = std::max(box.x2, x);
+                box.y2 = y;
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(ReadLifeFileTest, BoxStandsAtTheCentreAndThePatternLandsWhereItIs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string moves;
+        BoxSeen box;              // where the box stands after the moves
+        std::vector<Cell> placed; // the live cells afterwards
+    };
+    const Case cases[] = {
+        {"description only", "d\r\n", "", {80, 50, 81, 51}, {}},
+        {"single cell", "d\r\n0  0\r\n", "", {80, 50, 81, 51}, {{80, 50}}},
+        {"glider", std::string(GliderText), "", {79, 49, 81, 51}, Shifted(GliderCells, 79, 49)},
+        {"glider moved",
+         std::string(GliderText),
+         "{Right}{Right}{Down}{Left}{Up}{Up}",
+         {80, 48, 82, 50},
+         Shifted(GliderCells, 80, 48)},
+        {"other extended keys do nothing",
+         std::string(GliderText),
+         "{F1}{Home}{PgDn}{Ins}{Del}",
+         {79, 49, 81, 51},
+         Shifted(GliderCells, 79, 49)},
+        {"up stops at row 1", "d\r\n0  0\r\n", Repeat("{Up}", 60), {80, 1, 81, 2}, {{80, 1}}},
+        {"down stops where the box reaches row 99",
+         "d\r\n0  2\r\n",
+         Repeat("{Down}", 60),
+         {80, 97, 81, 99},
+         {{80, 99}}},
+        {"left stops at column 1",
+         "d\r\n1  1\r\n",
+         Repeat("{Left}", 90),
+         {1, 50, 2, 51},
+         {{2, 51}}},
+        {"right stops where the box reaches column 159",
+         "d\r\n1  1\r\n",
+         Repeat("{Right}", 90),
+         {158, 50, 159, 51},
+         {{159, 51}}},
+        {"widest pattern cannot move sideways",
+         "d\r\n0  0\r\n158  0\r\n",
+         "{Left}{Right}",
+         {1, 50, 159, 51},
+         {{1, 50}, {159, 50}}},
+        {"blank last line adds no cell at the corner",
+         "d\r\n1  1\r\n\r\n",
+         "",
+         {80, 50, 81, 51},
+         {{81, 51}}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder_ / "P.LIF", c.text);
+        BoxSeen seen;
+        DialogRun run =
+            RunDialog(ReadLifeFile, {}, "p{Enter}" + c.moves + "{check box} ", folder_.path(),
+                      [&](std::string_view) { seen = SeeBox(std::min(16, c.box.y0)); });
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(seen, c.box) << c.what << ": box at " << seen.x0 << "," << seen.y0;
+        EXPECT_EQ(LiveCells(SavedScreen), c.placed) << c.what;
+        EXPECT_TRUE(FieldIsClean()) << c.what;
+    }
+}
+
+TEST_F(ReadLifeFileTest, PromptAndDescription) {
+    WriteFile(folder_ / "LONG.LIF", std::string(50, 'D') + "\r\n0  0\r\n");
+    DialogRun run = RunDialog(ReadLifeFile, {}, "long{Enter} ", folder_.path());
+    EXPECT_NE(run.printed.find("       -- Read a Life File --       \r\n"
+                               "Give the DOS name for the saved file\r\n"
+                               "that you wish to restore:     \r\n"
+                               "[_       .LIF]\r["),
+              std::string::npos);
+    EXPECT_NE(run.printed.find("[" + std::string(40, 'D') +
+                               "]\r\n"
+                               "Move the box to the area you want to   \r\n"
+                               "restore from disk, then press <SPACE>. \r\n"),
+              std::string::npos);
+}
+
+TEST_F(ReadLifeFileTest, PatternOnlyAddsCells) {
+    WriteFile(folder_ / "GLIDER.LIF", GliderText);
+    std::vector<Cell> field = {{79, 49}, {80, 50}, {10, 10}};
+    RunDialog(ReadLifeFile, field, "glider{Enter} ", folder_.path());
+    std::vector<Cell> expected = {{10, 10}, {79, 49}, {80, 49}, {80, 50},
+                                  {81, 50}, {79, 51}, {80, 51}, {81, 51}};
+    std::sort(expected.begin(), expected.end(),
+              [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    EXPECT_EQ(LiveCells(SavedScreen), expected);
+}
+
+TEST_F(ReadLifeFileTest, MissingFileIsAskedForAgain) {
+    WriteFile(folder_ / "GLIDER.LIF", GliderText);
+    fs::create_directories(folder_ / "DIR.LIF");
+    DialogRun run =
+        RunDialog(ReadLifeFile, {}, "nofile{Enter}dir{Enter}GLIDER.LIF{Enter} ", folder_.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.printed.find("Can't find nofile.LIF\r\n       -- Read a Life File"),
+              std::string::npos);
+    EXPECT_NE(run.printed.find("Can't find dir.LIF\r\n"), std::string::npos);
+    EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
+}
+
+TEST_F(ReadLifeFileTest, RelativeNamesFallBackToTheCollection) {
+    SetCollectionFolder(VIVARIX_SOURCE_DIR "/patterns/collection");
+    RunDialog(ReadLifeFile, {}, "Glider{Enter} ", folder_.path());
+    SetCollectionFolder("");
+    EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
+}
+
+TEST_F(ReadLifeFileTest, FileExistsOnlyForReadableRegularFiles) {
+    WriteFile(folder_ / "GLIDER.LIF", GliderText);
+    fs::create_directories(folder_ / "DIR.LIF");
+    fs::path previous = fs::current_path();
+    fs::current_path(folder_.path());
+    EXPECT_TRUE(FileExists("GLIDER.LIF"));
+    EXPECT_TRUE(FileExists("glider.lif"));
+    EXPECT_FALSE(FileExists("DIR.LIF"));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists("MISSING.LIF"));
+    fs::current_path(previous);
+}
+
+// A file that cannot be used shows why, waits for a key, and places no cell at all, even when
+// its first lines were good.
+TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"token that is no integer", "d\r\n1  1\r\n2  2\r\n3  three\r\n",
+         "Can't read p.LIF:\r\nline 4 is not a cell line\r\n"},
+        {"offset outside the format", "d\r\n1  1\r\n0  99\r\n",
+         "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
+        {"negative offset", "d\r\n1  1\r\n-1  5\r\n",
+         "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
+        {"too wide for the field", "d\r\n1  1\r\n159  0\r\n",
+         "Can't read p.LIF:\r\npattern too large for the field\r\n"},
+    };
+    const std::vector<Cell> field = {{80, 50}, {81, 51}, {3, 90}};
+    for (const Case& c : cases) {
+        WriteFile(folder_ / "P.LIF", c.text);
+        bool waited_with_field_intact = false;
+        DialogRun run =
+            RunDialog(ReadLifeFile, field, "p{Enter}{check message}x", folder_.path(),
+                      [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.what << run.printed;
+        EXPECT_TRUE(waited_with_field_intact) << c.what;
+        EXPECT_TRUE(FieldUnchanged()) << c.what;
+        EXPECT_TRUE(FieldIsClean()) << c.what;
+    }
+}
+
+// Run as root, permission bits would not stop a read: a file far beyond any pattern's size
+// (sparse, so it costs no disk space) stands for a file that cannot be read.
+TEST_F(ReadLifeFileTest, UnreadableFileIsShownAndTheFieldSurvives) {
+    WriteFile(folder_ / "HUGE.LIF", "");
+    fs::resize_file(folder_ / "HUGE.LIF", 2 * MaxTextFileBytes);
+    DialogRun run = RunDialog(ReadLifeFile, {{80, 50}}, "huge{Enter}x", folder_.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.printed.find("Can't read huge.LIF:\r\nfile too large\r\n"), std::string::npos);
+    EXPECT_TRUE(FieldUnchanged());
+}
+
+} // namespace

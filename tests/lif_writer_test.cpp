@@ -1,0 +1,234 @@
+// The save dialog and the text it writes.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "patterns/lif.h"
+#include "patterns/lif_format.h"
+#include "tests/lif_dialog_fixture.h"
+
+using namespace lif_test;
+
+namespace {
+
+// Description, name, then the corner phase from (40, 50) and the stretch phase.
+std::string SaveKeys(std::string_view description, std::string_view name, std::string corner,
+                     std::string stretch) {
+    return std::string(description) + "{Enter}" + std::string(name) + "{Enter}" + corner + " " +
+           stretch + " ";
+}
+
+// Arrow keys that take a position from (from_x, from_y) to (to_x, to_y) without wrapping.
+std::string Moves(int from_x, int from_y, int to_x, int to_y) {
+    return Repeat(to_x > from_x ? "{Right}" : "{Left}", std::abs(to_x - from_x)) +
+           Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
+}
+
+const std::vector<Cell> GliderAtCorner = {{41, 50}, {42, 51}, {40, 52}, {41, 52}, {42, 52}};
+
+TEST(FormatLif, GliderExample) {
+    LifPattern glider;
+    glider.description = "Glider";
+    for (Cell c : {Cell{1, 0}, Cell{2, 1}, Cell{0, 2}, Cell{1, 2}, Cell{2, 2}}) {
+        MarkLive(glider, c.x, c.y);
+    }
+    EXPECT_EQ(FormatLif(glider), "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n");
+    LifPattern corners;
+    MarkLive(corners, 159, 98);
+    MarkLive(corners, 0, 0);
+    EXPECT_EQ(FormatLif(corners), "\r\n0  0\r\n159  98\r\n");
+}
+
+TEST(CompleteLifName, DotlessNamesGetAsMuchOfTheExtensionAsFits) {
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"GLIDER",           "GLIDER.LIF"},
+        {"ABCDEFGH",         "ABCDEFGH.LIF"},   // 8 characters: the whole extension
+        {"ABCDEFGHI",        "ABCDEFGHI.LI"},   // 9: a dot and "LI"
+        {"ABCDEFGHIJK",      "ABCDEFGHIJK."},
+        {"ABCDEFGHIJKL",     "ABCDEFGHIJKL"},   // 12: nothing
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
+        {"",                 ".LIF"},
+        {"pat.txt",          "pat.txt"},
+        {"A.B\\X",           "A.B\\X"},         // a dot anywhere, even in a folder
+        {"SUB\\X",           "SUB\\X.LIF"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompleteLifName(c.typed), c.name) << c.typed;
+    }
+}
+
+TEST(WriteLifeFile, GliderExample) {
+    ScratchFolder folder;
+    DialogRun run =
+        RunDialog(WriteLifeFile, GliderAtCorner,
+                  SaveKeys("Glider", "glider", "", "{Right}{Right}{Down}{Down}"), folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(FileText(folder / "glider.LIF"),
+              "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n");
+    EXPECT_TRUE(FieldUnchanged());
+    EXPECT_TRUE(FieldIsClean());
+    EXPECT_NE(run.printed.find("          -- Write a Life File. --\r\n"), std::string::npos);
+    EXPECT_NE(run.printed.find("[_       .LIF]\r["), std::string::npos);
+    EXPECT_NE(run.printed.find("Stretch the box to cover the area to \r\n"), std::string::npos);
+}
+
+TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
+    struct Case {
+        const char* typed;
+        const char* file;
+    };
+    const Case cases[] = {{"ABCDEFGH", "ABCDEFGH.LIF"},
+                          {"ABCDEFGHI", "ABCDEFGHI.LI"},
+                          {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+                          {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
+                          {"", ".LIF"},
+                          {"pat.txt", "pat.txt"}};
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        RunDialog(WriteLifeFile, {}, SaveKeys("d", c.typed, "", ""), folder.path());
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{c.file}) << c.typed;
+    }
+}
+
+TEST(WriteLifeFile, AreasAndDescriptions) {
+    struct Case {
+        const char* what;
+        std::vector<Cell> field;
+        std::string keys;
+        std::string file;
+    };
+    const std::string long_description(50, 'x');
+    const Case cases[] = {
+        {"empty description", {}, SaveKeys("", "A", "", ""), "\r\n"},
+        {"description cut to 40",
+         {},
+         SaveKeys(long_description, "A", "", ""),
+         std::string(40, 'x') + "\r\n"},
+        {"area without live cells",
+         {{39, 50}, {43, 50}},
+         SaveKeys("d", "A", "", "{Right}{Right}"),
+         "d\r\n"},
+        {"one-cell area, cell live", {{40, 50}}, SaveKeys("d", "A", "", ""), "d\r\n0  0\r\n"},
+        {"far corner above", GliderAtCorner, SaveKeys("d", "A", "", "{Right}{Right}{Up}"), "d\r\n"},
+        {"far corner left", GliderAtCorner, SaveKeys("d", "A", "", "{Left}{Down}{Down}"), "d\r\n"},
+        {"far corner wrapped past column 159",
+         {{150, 60}},
+         SaveKeys("d", "A", Moves(40, 50, 150, 60), Repeat("{Right}", 10) + "{Down}"),
+         "d\r\n"},
+        {"other extended keys do nothing", GliderAtCorner,
+         SaveKeys("d", "A", "{F1}{Home}{PgUp}", "{Right}{End}{Right}{Down}{Ins}{Down}{Del}"),
+         "d\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n"},
+        {"Esc ends a phase as Space does", GliderAtCorner,
+         "d{Enter}A{Enter}{Esc}{Right}{Right}{Down}{Down}{Esc}",
+         "d\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n"},
+        {"corner in column 0",
+         {{0, 50}, {159, 50}, {1, 51}},
+         SaveKeys("d", "A", Repeat("{Left}", 40), "{Right}{Down}"),
+         "d\r\n0  0\r\n1  1\r\n"},
+        {"largest area",
+         {{0, 1}, {159, 99}, {80, 50}},
+         SaveKeys("d", "A", Repeat("{Left}", 40) + Repeat("{Up}", 49),
+                  Repeat("{Right}", 159) + Repeat("{Down}", 98)),
+         "d\r\n0  0\r\n80  49\r\n159  98\r\n"},
+        // The stretch prompt still stands over rows 0 to 7 here; the cell is judged by the
+        // field alone.
+        {"one-cell area under the prompt, dead",
+         {},
+         SaveKeys("d", "A", Repeat("{Up}", 47), ""),
+         "d\r\n"},
+        {"one-cell area under the prompt, live",
+         {{40, 3}},
+         SaveKeys("d", "A", Repeat("{Up}", 47), ""),
+         "d\r\n0  0\r\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        DialogRun run = RunDialog(WriteLifeFile, c.field, c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(FileText(folder / "A.LIF"), c.file) << c.what;
+        EXPECT_TRUE(FieldUnchanged()) << c.what;
+        EXPECT_TRUE(FieldIsClean()) << c.what;
+    }
+}
+
+TEST(WriteLifeFile, ReplacesAFileOfThatNameInAnyLetterCase) {
+    ScratchFolder folder;
+    WriteFile(folder / "GLIDER.LIF", "an older and much longer pattern file\r\n0  0\r\n1  1\r\n");
+    RunDialog(WriteLifeFile, GliderAtCorner, SaveKeys("New", "glider", "", ""), folder.path());
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"GLIDER.LIF"});
+    EXPECT_EQ(FileText(folder / "GLIDER.LIF"), "New\r\n");
+}
+
+// Run as root here, permission bits would not stop the write: the failures come from a folder
+// that does not exist and from a folder that holds the file's name.
+TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NODIR\\X", "Can't write NODIR\\X.LIF:\r\nno such folder\r\n"},
+        {"TAKEN", "Can't write TAKEN.LIF:\r\na folder has that name\r\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        fs::create_directories(folder / "TAKEN.LIF");
+        bool waited_with_field_intact = false;
+        DialogRun run = RunDialog(
+            WriteLifeFile, GliderAtCorner,
+            SaveKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
+            folder.path(), [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        EXPECT_EQ(run.exit_status, 0) << c.typed;
+        EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.typed << run.printed;
+        EXPECT_TRUE(waited_with_field_intact) << c.typed;
+        EXPECT_TRUE(FieldUnchanged()) << c.typed;
+        EXPECT_TRUE(FieldIsClean()) << c.typed;
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"TAKEN.LIF"}) << c.typed;
+        EXPECT_TRUE(fs::is_empty(folder / "TAKEN.LIF")) << c.typed;
+    }
+}
+
+// Saved, then loaded at the same corner onto an empty field, an area gives back its cells.
+TEST(WriteLifeFile, RoundTripThroughTheReader) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Cell> field;
+        for (int i = 0; i < 400; ++i) {
+            field.push_back(
+                {static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
+        }
+        int x1 = 1 + static_cast<int>(random() % 140);
+        int y1 = 1 + static_cast<int>(random() % 80);
+        int x2 = x1 + 1 + static_cast<int>(random() % static_cast<unsigned>(159 - x1));
+        int y2 = y1 + 1 + static_cast<int>(random() % static_cast<unsigned>(99 - y1));
+        ScratchFolder folder;
+        RunDialog(WriteLifeFile, field,
+                  SaveKeys("Round trip", "AREA", Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
+                  folder.path());
+        std::vector<Cell> expected;
+        for (Cell c : LiveCells(SavedScreen)) {
+            if (c.x >= x1 && c.x <= x2 && c.y >= y1 && c.y <= y2) {
+                expected.push_back(c);
+            }
+        }
+
+        LifPattern saved;
+        ASSERT_EQ(ParseLif(FileText(folder / "AREA.LIF"), saved), "");
+        int x0 = 80 - saved.width / 2;
+        int y0 = 50 - saved.height / 2;
+        DialogRun load =
+            RunDialog(ReadLifeFile, {}, "area{Enter}" + Moves(x0, y0, x1, y1) + " ", folder.path());
+        EXPECT_EQ(load.exit_status, 0) << "round " << round;
+        EXPECT_EQ(LiveCells(SavedScreen), expected) << "round " << round;
+        EXPECT_TRUE(FieldIsClean()) << "round " << round;
+    }
+}
+
+} // namespace
