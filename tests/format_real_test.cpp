@@ -74,6 +74,9 @@ const FormatCase Cases[] = {
     {"tiny value, many decimals",      1e-300,                0, 80,
         "1.000000000000000000000000000000000000000000000000000000000000000000000000E-300"},
 
+    {"tiny negative, many decimals",  -1e-300,                0, 80,
+        "-1.000000000000000000000000000000000000000000000000000000000000000000000000E-300"},
+
     {"not a number",                   std::nan(""),          5, 0, "  NaN"},
     {"infinity",                       HUGE_VAL,              5, 0, "  Inf"},
     {"negative infinity",             -HUGE_VAL,              0, 0, "-Inf"},

@@ -122,7 +122,8 @@ std::string Unpadded(double value, int decimals) {
 
     const std::size_t length = (negative ? 1 : 0) + scaled.size() + (decimals > 0 ? 1 : 0);
     if (length > static_cast<std::size_t>(MaxTextLength)) {
-        return Scientific(negative, digits, exponent,
+        // Unlike the fixed-point figure, the mantissa never shows a non-zero value as zero.
+        return Scientific(std::signbit(value) && value != 0, digits, exponent,
                           std::min(decimals, MaxTextLength - ScientificOverhead));
     }
     std::string text = negative ? "-" : "";
