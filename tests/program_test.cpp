@@ -206,6 +206,19 @@ TEST(MainMenu, UnlistedKeysOnlyRedraw) {
     EXPECT_EQ(scenario::Count(scenario::PrintedLines(s.result.trace), MainMenuTitle), 6);
 }
 
+TEST(MainMenu, LinesAsPrintedWithTheCommandLettersHighlighted) {
+    const auto lines = scenario::Printed(RunProgram("xq").result.trace);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, MainMenuTitle);
+    EXPECT_EQ(lines[1].text, "   Edit image   Colors        Speed   ");
+    EXPECT_EQ(lines[2].text, "   Run life     About life    Quit    ");
+    const char* highlighted[3] = {"", "ECS", "RAQ"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].text.size(), 38u) << "line " << i + 1;
+        EXPECT_EQ(scenario::Highlighted(lines[i]), highlighted[i]) << "line " << i + 1;
+    }
+}
+
 // An extended key resumes as R does; if its scan code reached the run loop, the loop would
 // reopen the menu after the first group of three.
 TEST(MainMenu, ExtendedKeysResumeAndTheirScanCodeIsConsumed) {

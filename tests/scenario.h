@@ -69,9 +69,13 @@ inline Field FieldOf(const CellSet& cells) {
     return field;
 }
 
-// The field after `generations` buffered steps of the engine. Uses the program's arrays, so
-// only for use outside a run.
+// The field after `generations` buffered steps of the engine. Uses the program's arrays and
+// tables, so only for use outside a run; builds the tables, which a test may call before any
+// run has built them.
 inline Field Evolve(const Field& start, int generations) {
+    BuildCarryTable();
+    BuildSumTable();
+    BuildRuleTable();
     ClearGrid();
     std::memcpy(SavedScreen, start.data(), sizeof SavedScreen);
     RestoreScreen();
@@ -174,18 +178,46 @@ inline std::vector<TeletypeChar> TeletypeCalls(const std::vector<std::string>& t
     return chars;
 }
 
-// What the teletype wrote, one entry per line that ended with CR LF, without the line end.
-inline std::vector<std::string> PrintedLines(const std::vector<std::string>& trace) {
-    std::vector<std::string> lines;
-    std::string line;
+struct PrintedLine {
+    std::string text;   // without the line end
+    std::string colors; // the pixel value of each character, as a digit
+};
+
+// What the teletype wrote, one entry per line that ended with CR LF.
+inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace) {
+    std::vector<PrintedLine> lines;
+    PrintedLine line;
     for (const TeletypeChar& c : TeletypeCalls(trace)) {
-        line.push_back(static_cast<char>(c.code));
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
-            lines.push_back(line.substr(0, line.size() - 2));
-            line.clear();
+        line.text.push_back(static_cast<char>(c.code));
+        line.colors.push_back(static_cast<char>('0' + (c.color & 3)));
+        const std::size_t n = line.text.size();
+        if (n >= 2 && line.text.compare(n - 2, 2, "\r\n") == 0) {
+            line.text.resize(n - 2);
+            line.colors.resize(n - 2);
+            lines.push_back(line);
+            line = {};
         }
     }
     return lines;
+}
+
+inline std::vector<std::string> PrintedLines(const std::vector<std::string>& trace) {
+    std::vector<std::string> texts;
+    for (const PrintedLine& line : Printed(trace)) {
+        texts.push_back(line.text);
+    }
+    return texts;
+}
+
+// The characters of a printed line that were drawn in pixel value 3.
+inline std::string Highlighted(const PrintedLine& line) {
+    std::string chars;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        if (line.colors[i] == '3') {
+            chars.push_back(line.text[i]);
+        }
+    }
+    return chars;
 }
 
 inline int Count(const std::vector<std::string>& lines, std::string_view wanted) {
