@@ -44,13 +44,13 @@ void WriteLine(std::string_view text, std::uint16_t (*color_of)(char)) {
     }
 }
 
-void DiscardKeys() {
+} // namespace
+
+void DiscardWaitingKeys() {
     while (KeyPressed()) {
         ReadKey();
     }
 }
-
-} // namespace
 
 void PutText(std::string_view text) {
     for (const char ch : text.substr(0, MaxTextLength)) {
@@ -67,8 +67,8 @@ void PutHighlighted(std::string_view text) {
 }
 
 void WaitKey() {
-    DiscardKeys();
+    DiscardWaitingKeys();
     while (!KeyPressed()) {
     }
-    DiscardKeys();
+    DiscardWaitingKeys();
 }

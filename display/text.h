@@ -7,3 +7,4 @@ void PutText(std::string_view text);        // pixel value 2, no line end
 void PutLine(std::string_view text);        // pixel value 2, then CR LF
 void PutHighlighted(std::string_view text); // key names in pixel value 3, then CR LF
 void WaitKey();                             // one new key press, consumed
+void DiscardWaitingKeys();                  // reads and drops every key code waiting

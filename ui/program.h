@@ -16,9 +16,6 @@ void SpeedMenu();
 void SpeedTest(char kind); // 'E', 'C' or 'P'
 void ShowAbout();
 
-// Reads and throws away every key code that is waiting, both codes of an extended key.
-void DiscardWaitingKeys();
-
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
 // new generation becomes the reference picture.
 void StepAndSave();

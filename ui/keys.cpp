@@ -1,8 +1,0 @@
-#include "platform/console.h"
-#include "ui/program.h"
-
-void DiscardWaitingKeys() {
-    while (KeyPressed()) {
-        ReadKey();
-    }
-}
