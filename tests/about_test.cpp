@@ -78,7 +78,7 @@ void AboutEntry() {
     BackgroundColor = 9;
     PaletteId = 0;
     menu_test::PrepareMenuField();
-    saved_field = menu_test::Copy(SavedScreen);
+    saved_field = menu_test::CopyOf(SavedScreen);
     while (!KeyPressed()) {
     }
     ShowAbout();
@@ -180,7 +180,7 @@ TEST_F(About, PagesInTheStartUpModeThenModeFourAgain) {
     EXPECT_EQ(video.cursor_column, 0);
     EXPECT_EQ(video.cursor_row, 0);
     EXPECT_TRUE(menu_test::EvenBank() == saved_field);
-    EXPECT_TRUE(menu_test::Copy(WorkGrid) == saved_field);
+    EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == saved_field);
     for (std::size_t b = OddBankWord * 2; b < UsedBufferBytes; ++b) {
         ASSERT_EQ(ScreenBuffer[b], 0) << "odd bank byte " << b;
     }

@@ -123,8 +123,8 @@ TEST(ColorMenu, KeyTable) {
         menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace), menu_lines, c.name);
         // Whatever the field held, the menu leaves the three samples and nothing else.
         EXPECT_TRUE(menu_test::EvenBank() == samples) << c.name;
-        EXPECT_TRUE(menu_test::Copy(WorkGrid) == samples) << c.name;
-        EXPECT_TRUE(menu_test::Copy(SavedScreen) == samples) << c.name;
+        EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == samples) << c.name;
+        EXPECT_TRUE(menu_test::CopyOf(SavedScreen) == samples) << c.name;
     }
 }
 
@@ -168,7 +168,7 @@ TEST(ColorMenu, FromTheMainMenu) {
     const menu_test::Field samples = SamplePatterns();
     options.on_check = [&](std::string_view) {
         background = CurrentVideoState().background;
-        samples_shown = menu_test::Copy(SavedScreen) == samples;
+        samples_shown = menu_test::CopyOf(SavedScreen) == samples;
     };
     EXPECT_EQ(RunHeadless(options).exit_status, 0);
     EXPECT_EQ(background, 1);

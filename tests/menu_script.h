@@ -14,10 +14,11 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
+#include "tests/scenario.h"
 
 namespace menu_test {
 
-using Field = std::array<std::uint16_t, GridWords>;
+using scenario::Field;
 
 // What the teletype wrote ("int 10h AX=0Exx BX=000c" lines), one line per line end: the
 // characters and, beside each, its pixel value as a digit.
@@ -71,17 +72,8 @@ inline void ExpectPrinted(const std::vector<PrintedLine>& printed,
     }
 }
 
-inline Field EvenBank() {
-    Field field;
-    std::memcpy(field.data(), ScreenBuffer, EvenBankBytes);
-    return field;
-}
-
-inline Field Copy(const std::uint16_t (&words)[GridWords]) {
-    Field field;
-    std::memcpy(field.data(), words, EvenBankBytes);
-    return field;
-}
+using scenario::CopyOf;
+using scenario::EvenBank;
 
 // Mode 4 with a field on the screen and saved, as the main menu leaves it for a submenu.
 inline void PrepareMenuField() {

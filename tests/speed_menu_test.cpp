@@ -28,13 +28,13 @@ std::uint8_t next_key;
 void SpeedMenuEntry() {
     menu_test::PrepareMenuField();
     BufferedMode = start_buffered;
-    const menu_test::Field saved = menu_test::Copy(SavedScreen);
+    const menu_test::Field saved = menu_test::CopyOf(SavedScreen);
     while (!KeyPressed()) {
     }
     SpeedMenu();
     end_buffered = BufferedMode;
-    picture_restored = menu_test::EvenBank() == saved && menu_test::Copy(WorkGrid) == saved &&
-                       menu_test::Copy(SavedScreen) == saved;
+    picture_restored = menu_test::EvenBank() == saved && menu_test::CopyOf(WorkGrid) == saved &&
+                       menu_test::CopyOf(SavedScreen) == saved;
     const VideoState& video = CurrentVideoState();
     cursor_home = video.cursor_column == 0 && video.cursor_row == 0;
     next_key = ReadKey();

@@ -86,7 +86,7 @@ struct FakeClock {
         CurrentFrontEnd().ConsoleLine(ClockMark, static_cast<int>(std::string(ClockMark).size()));
         if (readings == 1) {
             screen_at_start = menu_test::EvenBank();
-            work_at_start = menu_test::Copy(WorkGrid);
+            work_at_start = menu_test::CopyOf(WorkGrid);
             if (expected == Variant::Buffered) {
                 std::fill(ScreenBuffer, ScreenBuffer + EvenBankBytes, std::uint8_t{0});
             } else {
@@ -192,8 +192,8 @@ TEST(SpeedTest, TimesTheVariantBetweenBeeps) {
             menu_test::PrintedLines(result.trace),
             ExpectedPrint(c.buffered, {" 291280", "54.930", "18.205", "3.433"}), c.name);
         EXPECT_TRUE(menu_test::EvenBank() == start) << c.name;
-        EXPECT_TRUE(menu_test::Copy(WorkGrid) == start) << c.name;
-        EXPECT_TRUE(menu_test::Copy(SavedScreen) == start) << c.name;
+        EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == start) << c.name;
+        EXPECT_TRUE(menu_test::CopyOf(SavedScreen) == start) << c.name;
         EXPECT_EQ(BufferedMode, c.buffered) << c.name;
     }
 }
