@@ -1,0 +1,23 @@
+#pragma once
+// The PC speaker: a square wave through SDL audio, or silence when there is no audio device.
+
+#include <SDL.h>
+
+#include <atomic>
+
+class SquareWave {
+  public:
+    // Opens the default audio device; without one the tone stays silent.
+    void Open();
+    void Close();
+
+    void SetFrequency(int freq_hz); // 0: silence
+
+  private:
+    static void Fill(void* self, Uint8* stream, int length_bytes);
+
+    SDL_AudioDeviceID device_ = 0;
+    int sample_rate_hz_ = 0;
+    std::atomic<int> freq_hz_{0};
+    double phase_ = 0.0; // position within the period, 0 to 1; touched by the audio thread only
+};

@@ -1,0 +1,340 @@
+#include "platform/sdl/window.h"
+
+#include "platform/console.h"
+#include "platform/render.h"
+#include "platform/sdl/keyboard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double FrameSeconds = 1.0 / 60.0;
+
+// Pace levels 0 to MaxPacedLevel show 1, 2, 4, ... groups of generations per frame; the level
+// above them runs unthrottled.
+constexpr int MaxPacedLevel = 6;
+constexpr int UnthrottledLevel = MaxPacedLevel + 1;
+
+// An unthrottled program that keeps testing for a key with next to nothing in between is
+// waiting for one, not running the field (three generations take tens of microseconds at the
+// least): from then on each such test waits for the next frame instead of burning a core.
+constexpr int PollingTests = 100;
+constexpr double PollingGapSeconds = 10e-6;
+
+// The picture takes 4:3 of the window, framed by a border of 1/30 of its height on every side,
+// as the overscan of a monitor shows the adapter's border colour.
+constexpr int AspectWidth = 4;
+constexpr int AspectHeight = 3;
+constexpr int BorderParts = 30;
+constexpr int DefaultPictureHeight = 720;
+constexpr int DefaultWindowHeight = DefaultPictureHeight * (BorderParts + 2) / BorderParts;
+constexpr int DefaultWindowWidth =
+    DefaultPictureHeight * AspectWidth / AspectHeight + 2 * DefaultPictureHeight / BorderParts;
+
+// 512 KB each: static, not on the stack.
+Picture picture;
+Picture shown_picture; // what the window shows now
+
+bool SameAsShown() {
+    return picture.width == shown_picture.width && picture.border == shown_picture.border &&
+           std::memcmp(picture.pixels, shown_picture.pixels,
+                       sizeof picture.pixels[0] * static_cast<std::size_t>(picture.width) *
+                           PictureHeight) == 0;
+}
+
+// The largest 4:3 rectangle, with its border, that fits a window of w x h pixels, centred.
+SDL_Rect PictureArea(int w, int h) {
+    // Width and height of picture and border in units of picture height / (3 * BorderParts).
+    const int units_w = AspectWidth * BorderParts + 2 * AspectHeight;
+    const int units_h = AspectHeight * BorderParts + 2 * AspectHeight;
+    const double unit =
+        std::min(static_cast<double>(w) / units_w, static_cast<double>(h) / units_h);
+    const int area_w = static_cast<int>(unit * AspectWidth * BorderParts);
+    const int area_h = static_cast<int>(unit * AspectHeight * BorderParts);
+    return SDL_Rect{(w - area_w) / 2, (h - area_h) / 2, area_w, area_h};
+}
+
+std::string PaceTitle(int level) {
+    if (level == UnthrottledLevel) {
+        return "VIVARIX - unthrottled";
+    }
+    return "VIVARIX - " + std::to_string(1 << level) + "x";
+}
+
+} // namespace
+
+SdlWindow::~SdlWindow() {
+    speaker_.Close();
+    DestroyTextures();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+bool SdlWindow::Open() {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, DefaultWindowWidth, DefaultWindowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
+    if (window_ != nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer_ == nullptr) {
+        std::fprintf(
+            stderr, "vivarix: cannot open a window (%s); without a display use vivarix-headless.\n",
+            SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_StartTextInput();
+    speaker_.Open();
+    clock_start_ = SDL_GetPerformanceCounter();
+    next_frame_s_ = ClockSeconds();
+    return true;
+}
+
+double SdlWindow::ClockSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - clock_start_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindow::KeyTestFoundNone(int empty_tests) {
+    const double now = ClockSeconds();
+    if (pace_level_ < UnthrottledLevel) {
+        if (++groups_this_frame_ >= 1 << pace_level_) {
+            PresentAndWaitForFrame();
+        }
+    } else if (empty_tests >= PollingTests && now - hook_returned_s_ < PollingGapSeconds) {
+        PresentAndWaitForFrame();
+    } else if (now >= next_frame_s_) {
+        Present();
+        HandlePendingEvents();
+        next_frame_s_ = now + FrameSeconds;
+    }
+    hook_returned_s_ = ClockSeconds();
+}
+
+void SdlWindow::WaitForKey() {
+    Present();
+    const unsigned long posted = keys_posted_;
+    while (keys_posted_ == posted) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 250) != 0) {
+            HandleEvent(event);
+            HandlePendingEvents();
+        }
+        if (needs_present_) {
+            Present();
+        }
+    }
+    // The pace counts from the key on: the program has done nothing while it waited.
+    groups_this_frame_ = 0;
+    next_frame_s_ = ClockSeconds() + FrameSeconds;
+}
+
+void SdlWindow::KeyTaken() {
+    // Keys typed ahead never leave the program waiting; show its progress all the same.
+    const double now = ClockSeconds();
+    if (now >= next_frame_s_) {
+        Present();
+        HandlePendingEvents();
+        next_frame_s_ = now + FrameSeconds;
+    }
+}
+
+void SdlWindow::Delay(int delay_ms) {
+    Present();
+    WaitUntil(ClockSeconds() + delay_ms / 1000.0);
+}
+
+void SdlWindow::Tone(int freq_hz) {
+    speaker_.SetFrequency(freq_hz);
+}
+
+void SdlWindow::PresentAndWaitForFrame() {
+    Present();
+    WaitUntil(next_frame_s_);
+    groups_this_frame_ = 0;
+    next_frame_s_ += FrameSeconds;
+    const double now = ClockSeconds();
+    if (next_frame_s_ < now) {
+        // Fallen behind (a slow machine, a moved window): start afresh instead of racing.
+        next_frame_s_ = now + FrameSeconds;
+    }
+}
+
+void SdlWindow::WaitUntil(double deadline_s) {
+    for (;;) {
+        const double remaining_s = deadline_s - ClockSeconds();
+        if (remaining_s <= 0.0) {
+            break;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(remaining_s * 1000.0))) != 0) {
+            HandleEvent(event);
+        }
+    }
+    HandlePendingEvents();
+    if (needs_present_) {
+        Present();
+    }
+}
+
+void SdlWindow::HandlePendingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        EndProgram(0);
+    case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        HandleText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        needs_present_ = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        DestroyTextures();
+        needs_present_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const Uint16 mod = key.keysym.mod;
+    if ((mod & KMOD_ALT) != 0 &&
+        (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        needs_present_ = true;
+        return;
+    }
+    if ((mod & KMOD_CTRL) != 0 && (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12)) {
+        ChangePace(scancode == SDL_SCANCODE_F12 ? 1 : -1);
+        return;
+    }
+    const TranslatedKey translated = TranslateKeyDown(scancode, mod);
+    if (translated.kind == KeyKind::Plain) {
+        PostKeyCode(translated.code);
+        ++keys_posted_;
+    } else if (translated.kind == KeyKind::Extended) {
+        PostExtendedKey(translated.code);
+        ++keys_posted_;
+    }
+}
+
+void SdlWindow::HandleText(const char* text) {
+    // Printable ASCII only: the bytes of other UTF-8 characters have no PC key code here.
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
+        if (code >= 32 && code < 127) {
+            PostKeyCode(code);
+            ++keys_posted_;
+        }
+    }
+}
+
+void SdlWindow::ChangePace(int step) {
+    pace_level_ = std::clamp(pace_level_ + step, 0, UnthrottledLevel);
+    groups_this_frame_ = 0;
+    SDL_SetWindowTitle(window_, PaceTitle(pace_level_).c_str());
+}
+
+void SdlWindow::Present() {
+    RenderPicture(picture);
+    // A program waiting for a key shows the same picture frame after frame; drawing it anew
+    // would cost a software renderer most of a core.
+    if (!needs_present_ && SameAsShown()) {
+        return;
+    }
+    int window_w = 0;
+    int window_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &window_w, &window_h) != 0 || window_w <= 0 ||
+        window_h <= 0) {
+        return;
+    }
+    const SDL_Rect area = PictureArea(window_w, window_h);
+    // Whole-factor blow-up with nearest neighbour keeps the pixels crisp; the final linear
+    // stretch to 4:3 then only blends the seams between them.
+    const int prescaled_w = picture.width * std::max(1, area.w / picture.width);
+    const int prescaled_h = picture.height * std::max(1, area.h / picture.height);
+    if (!PrepareTextures(picture.width, prescaled_w, prescaled_h)) {
+        return;
+    }
+    const SDL_Rect source{0, 0, picture.width, picture.height};
+    SDL_UpdateTexture(picture_texture_, &source, picture.pixels,
+                      picture.width * static_cast<int>(sizeof picture.pixels[0]));
+    SDL_SetRenderTarget(renderer_, prescaled_texture_);
+    SDL_RenderCopy(renderer_, picture_texture_, &source, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(picture.border >> 16),
+                           static_cast<Uint8>(picture.border >> 8),
+                           static_cast<Uint8>(picture.border), SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, prescaled_texture_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+    shown_picture = picture;
+    needs_present_ = false;
+}
+
+bool SdlWindow::PrepareTextures(int picture_width, int prescaled_width, int prescaled_height) {
+    if (picture_texture_ == nullptr || picture_texture_width_ != picture_width) {
+        if (picture_texture_ != nullptr) {
+            SDL_DestroyTexture(picture_texture_);
+        }
+        picture_texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              picture_width, PictureHeight);
+        if (picture_texture_ == nullptr) {
+            return false;
+        }
+        SDL_SetTextureScaleMode(picture_texture_, SDL_ScaleModeNearest);
+        picture_texture_width_ = picture_width;
+    }
+    if (prescaled_texture_ == nullptr || prescaled_width_ != prescaled_width ||
+        prescaled_height_ != prescaled_height) {
+        if (prescaled_texture_ != nullptr) {
+            SDL_DestroyTexture(prescaled_texture_);
+        }
+        prescaled_texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                              prescaled_width, prescaled_height);
+        if (prescaled_texture_ == nullptr) {
+            return false;
+        }
+        SDL_SetTextureScaleMode(prescaled_texture_, SDL_ScaleModeLinear);
+        prescaled_width_ = prescaled_width;
+        prescaled_height_ = prescaled_height;
+    }
+    return true;
+}
+
+void SdlWindow::DestroyTextures() {
+    if (picture_texture_ != nullptr) {
+        SDL_DestroyTexture(picture_texture_);
+        picture_texture_ = nullptr;
+    }
+    if (prescaled_texture_ != nullptr) {
+        SDL_DestroyTexture(prescaled_texture_);
+        prescaled_texture_ = nullptr;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The window front end: shows display memory in an SDL window, turns key presses into console
+// key codes, sounds the speaker and paces the run loop to the display's frames.
+
+#include "platform/frontend.h"
+#include "platform/sdl/square_wave.h"
+
+#include <SDL.h>
+
+class SdlWindow final : public FrontEnd {
+  public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow() override;
+
+    // Opens the window; on failure says why in one line on stderr and returns false.
+    bool Open();
+
+    void KeyTestFoundNone(int empty_tests) override;
+    void WaitForKey() override;
+    void KeyTaken() override;
+    void Delay(int delay_ms) override;
+    void Tone(int freq_hz) override;
+    double ClockSeconds() override;
+    void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
+    void ConsoleLine(const char*, int) override {}
+
+  private:
+    void Present();
+    void PresentAndWaitForFrame();
+    void WaitUntil(double deadline_s);
+    void HandlePendingEvents();
+    void HandleEvent(const SDL_Event& event);
+    void HandleKeyDown(const SDL_KeyboardEvent& key);
+    void HandleText(const char* text);
+    void ChangePace(int step);
+    bool PrepareTextures(int picture_width, int prescaled_width, int prescaled_height);
+    void DestroyTextures();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_texture_ = nullptr;   // the picture, one texel per pixel
+    SDL_Texture* prescaled_texture_ = nullptr; // the picture blown up by whole factors
+    int picture_texture_width_ = 0;
+    int prescaled_width_ = 0;
+    int prescaled_height_ = 0;
+    SquareWave speaker_;
+
+    Uint64 clock_start_ = 0;
+    int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
+    int groups_this_frame_ = 0;     // key tests since the last frame was shown
+    double next_frame_s_ = 0.0;     // when the next frame is due
+    double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
+    unsigned long keys_posted_ = 0; // key codes posted so far
+    bool needs_present_ = false;    // the window lost or changed its picture
+};

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Starts the program in its window on a private X server, types at it as a person would and
+# checks what the window shows and how the program ends.
+#
+#   window_test.sh VIVARIX WINDOW_PROBE
+set -euo pipefail
+
+program=$(realpath "$1")
+probe=$(realpath "$2")
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "window_test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window_test: $*" >&2
+  [ -n "${shot:-}" ] && echo "window_test: last look at the window kept in ${VIVARIX_WINDOW_SHOTS:-\$VIVARIX_WINDOW_SHOTS (unset)}" >&2
+  exit 1
+}
+
+# The server picks a free display number itself and writes it once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+start_program() {
+  (cd "$work" && exec timeout 60 "$program") >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window=
+  for _ in $(seq 200); do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
+    window=$(xdotool search --onlyvisible --name '^VIVARIX' | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared"
+  xdotool windowfocus --sync "$window"
+}
+
+# Waits for the program to end and checks its exit code.
+expect_exit() {
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  [ "$status" -eq "$1" ] || fail "exit code $status instead of $1 after $2: $(cat "$work/program.log")"
+}
+
+# Share of the pixels of a colour in the part of the window (percent of width and height), in
+# per mille: share COLOR [LEFT TOP RIGHT BOTTOM].
+share() {
+  local color=$1
+  shift
+  "$probe" colors "$window" "$@" | awk -v c="$color" '
+    { total += $2 } $1 == c { n = $2 }
+    END { print (total ? int(1000 * n / total) : 0) }'
+}
+
+# Share in per mille of the pixels tinted magenta, pure or blended with another colour at the
+# edges of the scaled pixels: red and blue alike and above green.
+magenta_share() {
+  "$probe" colors "$window" "$@" | awk '
+    function channel(at) {
+      return 16 * index("0123456789ABCDEF", substr($1, at, 1)) + index("0123456789ABCDEF", substr($1, at + 1, 1)) - 17
+    }
+    { total += $2; r = channel(1); g = channel(3); b = channel(5) }
+    r == b && r > g + 32 { n += $2 } END { print (total ? int(1000 * n / total) : 0) }'
+}
+
+# Pixels in the part of the window that are not a shade of grey.
+coloured_pixels() {
+  "$probe" colors "$window" "$@" | awk '
+    { r = substr($1, 1, 2); g = substr($1, 3, 2); b = substr($1, 5, 2) }
+    r != g || g != b { n += $2 } END { print n + 0 }'
+}
+
+# Retries a check for a few seconds, as the picture follows the program a frame later.
+eventually() {
+  local what=$1
+  shift
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  shot=1
+  [ -n "${VIVARIX_WINDOW_SHOTS:-}" ] && "$probe" colors --save "$VIVARIX_WINDOW_SHOTS/failed.ppm" "$window" >/dev/null
+  fail "$what"
+}
+
+keep_shot() {
+  [ -n "${VIVARIX_WINDOW_SHOTS:-}" ] && "$probe" colors --save "$VIVARIX_WINDOW_SHOTS/$1.ppm" "$window" >/dev/null
+  return 0
+}
+
+# Title page: light grey text (colour 7) on black in the text mode, black border, nothing else.
+title_shown() {
+  [ "$(share 000000)" -gt 800 ] && [ "$(share AAAAAA)" -gt 5 ] && [ "$(coloured_pixels)" -eq 0 ]
+}
+
+# The seeded field on the white background (colour 15) with magenta cells (palette 1, colour 2),
+# the main menu in magenta along the top, and the border white as the background.
+field_and_menu_shown() {
+  [ "$(share FFFFFF)" -gt 900 ] &&
+    menu_shown &&
+    [ "$(magenta_share 45 45 57 57)" -ge 3 ] &&
+    [ "$(share FFFFFF 0 0 100 2)" -eq 1000 ] && [ "$(share FFFFFF 0 98 100 100)" -eq 1000 ]
+}
+
+menu_shown() {
+  [ "$(share AA00AA 5 4 60 14)" -gt 20 ]
+}
+
+not() {
+  ! "$@"
+}
+
+title_is() {
+  [ "$(xdotool getwindowname "$window")" = "$1" ]
+}
+
+field_changes() {
+  "$probe" colors --save "$work/before.ppm" "$window" >/dev/null
+  sleep 0.2
+  "$probe" colors --save "$work/after.ppm" "$window" >/dev/null
+  ! cmp -s "$work/before.ppm" "$work/after.ppm"
+}
+
+# 1. The title page, a key to the main menu over the seeded field, the pace keys, a run of the
+#    field, and Quit.
+start_program
+eventually "the title page is not shown" title_shown
+keep_shot title
+title_is "VIVARIX - 1x" || fail "title $(xdotool getwindowname "$window") instead of VIVARIX - 1x"
+xdotool key q
+eventually "the field and the main menu are not shown" field_and_menu_shown
+keep_shot menu
+xdotool key ctrl+F12 ctrl+F12
+eventually "Ctrl+F12 twice does not show the pace 4x" title_is "VIVARIX - 4x"
+xdotool key ctrl+F11
+eventually "Ctrl+F11 does not halve the pace" title_is "VIVARIX - 2x"
+xdotool key r
+eventually "R does not close the main menu" not menu_shown
+eventually "the field does not run" field_changes
+keep_shot running
+xdotool key q
+eventually "the main menu does not open over the running field" menu_shown
+xdotool key q
+expect_exit 0 "Quit"
+
+# 2. Closing the window ends the program at once, from the title page as anywhere.
+start_program
+eventually "the title page is not shown the second time" title_shown
+"$probe" close "$window"
+expect_exit 0 "closing the window"
+
+echo "window_test: passed"
