@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and runs the installed vivarix-headless from an empty
+# folder: it must find the installed collection, place GLIDER.LIF and quit with status 0.
+#   tests/install_test.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake=$1
+build=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+mkdir "$scratch/cwd"
+
+fail() {
+  echo "install test: $*" >&2
+  exit 1
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+for file in bin/vivarix bin/vivarix-headless share/vivarix/patterns/GLIDER.LIF \
+  share/man/man6/vivarix.6 share/applications/vivarix.desktop \
+  share/icons/hicolor/scalable/apps/vivarix.svg; do
+  [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+collection=$(ls "$prefix/share/vivarix/patterns" | wc -l)
+shipped=$(ls "$(dirname "$0")/../patterns/collection"/*.LIF | wc -l)
+[ "$collection" -eq "$shipped" ] || fail "$collection of $shipped patterns installed"
+
+# Title, main menu, Edit menu, clear the field, read "glider" (a lower-case name without the
+# extension), place it at once, back to the main menu, dump, quit. A pattern that is not
+# found asks for a name again until the script runs out (status 3).
+dump=$scratch/screen.bin
+status=0
+(cd "$scratch/cwd" && "$prefix/bin/vivarix-headless" \
+  --keys "xecrglider{Enter} {F1}{dump $dump}q") || status=$?
+[ "$status" -eq 0 ] || fail "vivarix-headless ended with status $status"
+[ -z "$(ls -A "$scratch/cwd")" ] || fail "the program left files in its folder"
+
+# Live cells of grid rows 12 to 99 (below the main menu's three text rows): a nibble of 8 in
+# the even bank, 80 bytes a row, the left cell of a pair in the high nibble.
+cells=$(od -An -v -tu1 -w80 -j $((12 * 80)) -N $((88 * 80)) "$dump" | awk '
+  { for (i = 1; i <= NF; ++i) {
+      if (int($i / 16) == 8) { printf "%d,%d ", 2 * (i - 1), NR + 11 }
+      if ($i % 16 == 8) { printf "%d,%d ", 2 * (i - 1) + 1, NR + 11 } } }')
+# GLIDER.LIF centred on (80, 50): its box runs from (79, 49) to (81, 51).
+expected="80,49 81,50 79,51 80,51 81,51 "
+[ "$cells" = "$expected" ] || fail "cells after placing the glider: '$cells', not '$expected'"
+echo "install test: installed under $prefix, glider placed from the installed collection"
