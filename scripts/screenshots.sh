@@ -53,9 +53,10 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
+pictures=(title running main-menu edit-menu read-dialog speed-menu speed-results color-menu
+  color-menu-black about-1 about-2)
 mkdir -p "$root/docs/images"
-for picture in title running main-menu edit-menu read-dialog speed-menu speed-results \
-  color-menu color-menu-black about-1 about-2; do
+for picture in "${pictures[@]}"; do
   mv "$work/$picture.png" "$root/docs/images/"
 done
-echo "docs/images: $(ls "$root/docs/images" | wc -l) pictures"
+echo "docs/images: ${#pictures[@]} pictures written"

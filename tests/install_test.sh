@@ -23,9 +23,10 @@ for file in bin/vivarix bin/vivarix-headless share/vivarix/patterns/GLIDER.LIF \
   share/icons/hicolor/scalable/apps/vivarix.svg; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
-collection=$(ls "$prefix/share/vivarix/patterns" | wc -l)
-shipped=$(ls "$(dirname "$0")/../patterns/collection"/*.LIF | wc -l)
-[ "$collection" -eq "$shipped" ] || fail "$collection of $shipped patterns installed"
+(cd "$(dirname "$0")/../patterns/collection" && printf '%s\n' *.LIF) >"$scratch/shipped"
+(cd "$prefix/share/vivarix/patterns" && printf '%s\n' *) >"$scratch/installed"
+cmp -s "$scratch/shipped" "$scratch/installed" ||
+  fail "the installed patterns are not those of patterns/collection"
 
 # Title, main menu, Edit menu, clear the field, read "glider" (a lower-case name without the
 # extension), place it at once, back to the main menu, dump, quit. A pattern that is not
