@@ -1,14 +1,21 @@
 // Generation step timings. One generation is counted as 16,000 cell generations, the whole
 // field, as the program's own speed test counts it.
+//
+// "StepBuffered", "StepDirect" and "WordAtATime" time the entry points as the program calls
+// them (the fastest path this processor has); "<variant>/<path>" forces each path, and the paths
+// that this processor lacks are reported as skipped.
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_paths.h"
 #include "platform/screen_buffer.h"
 #include "tests/reference_life.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -35,14 +42,32 @@ void AddCounters(benchmark::State& state) {
         1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-template <void (*Generation)()> void BM_Engine(benchmark::State& state) {
+const char* NameOf(StepPath path) {
+    switch (path) {
+    case StepPath::Scalar:
+        return "Scalar";
+    case StepPath::Avx2:
+        return "Avx2";
+    case StepPath::Avx512:
+        return "Avx512";
+    }
+    return "?";
+}
+
+// `path` empty: the entry points as the program runs them.
+void RunEngine(benchmark::State& state, void (*generation)(), std::optional<StepPath> path) {
     BuildCarryTable();
     BuildSumTable();
     BuildRuleTable();
+    if (path && !ForceStepPath(*path)) {
+        state.SkipWithError((std::string(NameOf(*path)) + " not available here").c_str());
+        return;
+    }
+    state.SetLabel(NameOf(ActiveStepPath()));
     LoadSeed();
     int generations = 0;
     for (auto _ : state) {
-        Generation();
+        generation();
         if (++generations == GenerationsPerSeed) {
             state.PauseTiming();
             LoadSeed();
@@ -50,6 +75,7 @@ template <void (*Generation)()> void BM_Engine(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    ClearForcedStepPath();
     AddCounters(state);
 }
 
@@ -72,9 +98,29 @@ void BM_PerCellModel(benchmark::State& state) {
     AddCounters(state);
 }
 
-BENCHMARK(BM_Engine<StepBuffered>)->Name("StepBuffered");
-BENCHMARK(BM_Engine<StepDirect>)->Name("StepDirect");
-BENCHMARK(BM_Engine<WordAtATime>)->Name("WordAtATime");
-BENCHMARK(BM_PerCellModel)->Name("PerCellModel");
+struct Variant {
+    const char* name;
+    void (*generation)();
+};
+
+constexpr Variant Variants[] = {
+    {"StepBuffered", StepBuffered},
+    {"StepDirect", StepDirect},
+    {"WordAtATime", WordAtATime},
+};
+
+constexpr StepPath Paths[] = {StepPath::Scalar, StepPath::Avx2, StepPath::Avx512};
+
+const bool Registered = [] {
+    for (const Variant& v : Variants) {
+        benchmark::RegisterBenchmark(v.name, RunEngine, v.generation, std::nullopt);
+        for (const StepPath path : Paths) {
+            benchmark::RegisterBenchmark((std::string(v.name) + "/" + NameOf(path)).c_str(),
+                                         RunEngine, v.generation, path);
+        }
+    }
+    benchmark::RegisterBenchmark("PerCellModel", BM_PerCellModel);
+    return true;
+}();
 
 } // namespace

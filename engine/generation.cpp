@@ -1,6 +1,7 @@
 #include "engine/generation.h"
 
 #include "engine/grid.h"
+#include "engine/step_paths.h"
 #include "platform/screen_buffer.h"
 
 #include <cstring>
@@ -13,7 +14,6 @@ bool BufferedMode = true;
 
 namespace {
 
-constexpr int WordsPerRow = GridColumns / 4;
 constexpr int ClosingGenerations = 30;
 
 // Bits of the neighbourhood index I. The pass reads the field as one strip of cells,
@@ -110,12 +110,27 @@ template <int kFirstWord, int kEndWord, bool kMirror> void VerticalPass(std::uin
     }
 }
 
-constexpr int StepLastSourceWord = GridWords - 2; // words 1 to 3998; 0 and 3999 never read
-constexpr int StepEndWord = 97 * WordsPerRow;     // rows 1 to 96
-constexpr int WordEndWord = 99 * WordsPerRow;     // rows 1 to 98
-
 std::uint8_t* WorkGridBytes() {
     return reinterpret_cast<std::uint8_t*>(WorkGrid);
+}
+
+void StepBufferedScalar() {
+    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(WorkGridBytes());
+    VerticalPass<WordsPerRow, StepEndWord, true>(WorkGridBytes());
+}
+
+void StepDirectScalar() {
+    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(ScreenBuffer);
+    VerticalPass<WordsPerRow, StepEndWord, false>(ScreenBuffer);
+}
+
+void WordHorizontalPassScalar() {
+    HorizontalPass<HighByte::Shift, WordLastSourceWord>(ScreenBuffer);
+    TripleSums[GridWords - 1] = 0;
+}
+
+void WordVerticalPassScalar() {
+    VerticalPass<WordsPerRow, WordEndWord, false>(ScreenBuffer);
 }
 
 } // namespace
@@ -145,6 +160,7 @@ void BuildSumTable() {
         }
         SumTable[i] = static_cast<std::uint16_t>(sum);
     }
+    ChooseStepPath();
 }
 
 void BuildCarryTable() {
@@ -174,6 +190,7 @@ void BuildCarryTable() {
         }
         CarryTable[i] = static_cast<std::uint16_t>(carry);
     }
+    ChooseStepPath();
 }
 
 void BuildRuleTable() {
@@ -186,25 +203,26 @@ void BuildRuleTable() {
         RuleTable[b] = static_cast<std::uint8_t>((lives(b >> 4) ? 0x80u : 0u) |
                                                  (lives(b & 0x0Fu) ? 0x08u : 0u));
     }
+    ChooseStepPath();
 }
 
+const StepKernels ScalarStepKernels = {StepBufferedScalar, StepDirectScalar,
+                                       WordHorizontalPassScalar, WordVerticalPassScalar};
+
 void StepBuffered() {
-    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(WorkGridBytes());
-    VerticalPass<WordsPerRow, StepEndWord, true>(WorkGridBytes());
+    ActiveStepKernels->step_buffered();
 }
 
 void StepDirect() {
-    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(ScreenBuffer);
-    VerticalPass<WordsPerRow, StepEndWord, false>(ScreenBuffer);
+    ActiveStepKernels->step_direct();
 }
 
 void WordHorizontalPass() {
-    HorizontalPass<HighByte::Shift, GridWords - 1>(ScreenBuffer);
-    TripleSums[GridWords - 1] = 0;
+    ActiveStepKernels->word_horizontal_pass();
 }
 
 void WordVerticalPass() {
-    VerticalPass<WordsPerRow, WordEndWord, false>(ScreenBuffer);
+    ActiveStepKernels->word_vertical_pass();
 }
 
 void RunClosingGenerations() {

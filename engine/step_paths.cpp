@@ -1,0 +1,185 @@
+#include "engine/step_paths.h"
+
+#include "engine/grid.h"
+#include "platform/screen_buffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+// Until the tables are built there is nothing to choose from; the scalar path is always there.
+const StepKernels* ActiveStepKernels = &ScalarStepKernels;
+
+namespace {
+
+std::optional<StepPath> ForcedPath;
+
+const StepKernels* KernelsOf(StepPath path) {
+    switch (path) {
+    case StepPath::Scalar:
+        break;
+#if defined(__x86_64__)
+    case StepPath::Avx2:
+        return &Avx2StepKernels;
+    case StepPath::Avx512:
+        return &Avx512StepKernels;
+#else
+    case StepPath::Avx2:
+    case StepPath::Avx512:
+        break;
+#endif
+    }
+    return &ScalarStepKernels;
+}
+
+// Takes what the path needs from the current tables; false if it cannot use them.
+bool Prepare(StepPath path) {
+#if defined(__x86_64__)
+    if (path == StepPath::Avx2) {
+        return PrepareAvx2RuleSlices();
+    }
+#endif
+    return StepPathAvailable(path);
+}
+
+// The arrays that a generation reads or writes.
+struct StepArrays {
+    std::uint8_t bank[EvenBankBytes];
+    std::uint16_t work[GridWords];
+    std::uint16_t sums[GridWords];
+};
+
+StepArrays ProgramArrays; // the program's, put back after the self-check
+StepArrays CheckArrays;
+StepArrays ScalarResult;
+
+void Capture(StepArrays& arrays) {
+    std::memcpy(arrays.bank, ScreenBuffer, sizeof arrays.bank);
+    std::memcpy(arrays.work, WorkGrid, sizeof arrays.work);
+    std::memcpy(arrays.sums, TripleSums, sizeof arrays.sums);
+}
+
+void Put(const StepArrays& arrays) {
+    std::memcpy(ScreenBuffer, arrays.bank, sizeof arrays.bank);
+    std::memcpy(WorkGrid, arrays.work, sizeof arrays.work);
+    std::memcpy(TripleSums, arrays.sums, sizeof arrays.sums);
+}
+
+bool Matches(const StepArrays& arrays) {
+    return std::memcmp(ScreenBuffer, arrays.bank, sizeof arrays.bank) == 0 &&
+           std::memcmp(WorkGrid, arrays.work, sizeof arrays.work) == 0 &&
+           std::memcmp(TripleSums, arrays.sums, sizeof arrays.sums) == 0;
+}
+
+// Half the cells live, in every row, the same field in screen and WorkGrid; TripleSums filled
+// with noise, so that a write to a word that a variant leaves alone shows. A fixed xorshift
+// sequence: every run checks the same field.
+void MakeCheckArrays() {
+    std::uint32_t x = 0x9E3779B9u;
+    for (int w = 0; w < GridWords; ++w) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const auto cells = static_cast<std::uint16_t>(x & 0x8888u);
+        std::memcpy(CheckArrays.bank + 2 * w, &cells, sizeof cells);
+        CheckArrays.work[w] = cells;
+        CheckArrays.sums[w] = static_cast<std::uint16_t>(x >> 16);
+    }
+}
+
+enum class Variant { Buffered, Direct, WordAtATime };
+
+void RunGeneration(const StepKernels& kernels, Variant variant) {
+    switch (variant) {
+    case Variant::Buffered:
+        kernels.step_buffered();
+        break;
+    case Variant::Direct:
+        kernels.step_direct();
+        break;
+    case Variant::WordAtATime:
+        kernels.word_horizontal_pass();
+        kernels.word_vertical_pass();
+        break;
+    }
+}
+
+} // namespace
+
+bool StepPathAvailable(StepPath path) {
+    switch (path) {
+    case StepPath::Scalar:
+        return true;
+#if defined(__x86_64__)
+    case StepPath::Avx2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    case StepPath::Avx512:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+               __builtin_cpu_supports("avx512vbmi") != 0;
+#else
+    case StepPath::Avx2:
+    case StepPath::Avx512:
+        return false;
+#endif
+    }
+    return false;
+}
+
+bool StepPathPassesSelfCheck(StepPath path) {
+    if (!StepPathAvailable(path) || !Prepare(path)) {
+        return false;
+    }
+    const StepKernels& kernels = *KernelsOf(path);
+    Capture(ProgramArrays);
+    MakeCheckArrays();
+    bool same = true;
+    for (const Variant variant : {Variant::Buffered, Variant::Direct, Variant::WordAtATime}) {
+        Put(CheckArrays);
+        RunGeneration(ScalarStepKernels, variant);
+        Capture(ScalarResult);
+        Put(CheckArrays);
+        RunGeneration(kernels, variant);
+        same = same && Matches(ScalarResult);
+    }
+    Put(ProgramArrays);
+    return same;
+}
+
+void ChooseStepPath() {
+    if (ForcedPath) {
+        ActiveStepKernels = Prepare(*ForcedPath) ? KernelsOf(*ForcedPath) : &ScalarStepKernels;
+        return;
+    }
+    ActiveStepKernels = &ScalarStepKernels;
+    for (const StepPath path : {StepPath::Avx512, StepPath::Avx2}) {
+        if (StepPathPassesSelfCheck(path)) {
+            ActiveStepKernels = KernelsOf(path);
+            return;
+        }
+    }
+}
+
+bool ForceStepPath(StepPath path) {
+    if (!StepPathAvailable(path)) {
+        return false;
+    }
+    ForcedPath = path;
+    ChooseStepPath();
+    return true;
+}
+
+void ClearForcedStepPath() {
+    ForcedPath.reset();
+    ChooseStepPath();
+}
+
+StepPath ActiveStepPath() {
+    for (const StepPath path : {StepPath::Avx512, StepPath::Avx2}) {
+        if (StepPathAvailable(path) && ActiveStepKernels == KernelsOf(path)) {
+            return path;
+        }
+    }
+    return StepPath::Scalar;
+}
