@@ -1,4 +1,4 @@
-// libFuzzer entry: any bytes as a pattern file.
+// libFuzzer entry: any bytes as a pattern file, the first byte picking its format.
 
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string failure =
-        CheckLifReading(std::string_view(reinterpret_cast<const char*>(data), size));
+        CheckFuzzInput(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         std::abort();

@@ -4,15 +4,9 @@
 
 #include "platform/files.h"
 
-namespace {
-
 std::string LineProblem(int line, std::string_view what) {
     return "line " + std::to_string(line) + std::string(what);
 }
-
-constexpr std::string_view NotCellLine = " is not a cell line";
-
-} // namespace
 
 void MarkLive(LifPattern& pattern, int dx, int dy) {
     pattern.live.set(static_cast<std::size_t>(dy * LifColumns + dx));

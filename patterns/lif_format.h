@@ -34,6 +34,12 @@ std::string CompleteLifName(std::string_view typed);
 // cell lies within W and H, as MarkLive keeps them.
 std::string FormatLif(const LifPattern& pattern);
 
+// A reader's reason for refusing a file at one of its lines: "line 7" followed by `what`.
+std::string LineProblem(int line, std::string_view what);
+
+// The reason for a line that should hold two integers and does not.
+constexpr std::string_view NotCellLine = " is not a cell line";
+
 // Reads a whole file's text into `pattern`. Returns an empty string when every line is in the
 // format, else the reason, at most 40 characters ("line 7 is not a cell line"); `pattern` is
 // then not to be used. White space after the last cell line is skipped.

@@ -1,5 +1,6 @@
-// The load dialog: a name asked for until the file exists, the whole file checked, a box of
-// the pattern's size moved over the field, and the pattern's cells added there.
+// The load dialog: a name asked for until the file exists, the whole file checked in the
+// format its first line or its name gives, a box of the pattern's size moved over the field,
+// and the pattern's cells added there.
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "patterns/lif.h"
 #include "patterns/lif_dialog.h"
 #include "patterns/lif_format.h"
+#include "patterns/pattern_formats.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -55,12 +57,12 @@ void ReadLifeFile() {
     LifPattern pattern;
     std::string reason = ReadTextFile(ResolveReadName(name), content);
     if (reason.empty()) {
-        reason = ParseLif(content, pattern);
+        reason = ParsePatternFile(name, content, pattern);
     }
     int x0 = 80 - pattern.width / 2;
     int y0 = 50 - pattern.height / 2;
     if (reason.empty() && !BoxFits(x0, y0, pattern)) {
-        reason = "pattern too large for the field";
+        reason = TooLargeReason;
     }
     if (!reason.empty()) {
         ShowFileProblem("Can't read ", name, reason);

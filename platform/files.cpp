@@ -24,12 +24,6 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
-               return LowerAscii(p) == LowerAscii(q);
-           });
-}
-
 // The parts of a typed name; empty parts (doubled or trailing separators) are dropped.
 std::vector<std::string> SplitName(std::string_view name) {
     std::vector<std::string> parts;
@@ -302,6 +296,12 @@ void Advance(TextReader& reader) {
 
 } // namespace
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return LowerAscii(p) == LowerAscii(q);
+           });
+}
+
 std::string ResolveReadName(std::string_view dos_name) {
     if (!IsUsableName(dos_name)) {
         return {};
@@ -442,15 +442,19 @@ void SkipTextLine(TextReader& reader) {
     }
 }
 
-std::string ReadTextLine(TextReader& reader, std::size_t n) {
-    std::size_t end = reader.text.find_first_of("\r\n", reader.pos);
+std::string_view ReadTextLineView(TextReader& reader) {
+    std::size_t start = std::min(reader.pos, reader.text.size());
+    std::size_t end = reader.text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
         end = reader.text.size();
     }
-    std::string line(reader.text.substr(reader.pos, std::min(n, end - reader.pos)));
     reader.pos = end;
     SkipTextLine(reader);
-    return line;
+    return reader.text.substr(start, end - start);
+}
+
+std::string ReadTextLine(TextReader& reader, std::size_t n) {
+    return std::string(ReadTextLineView(reader).substr(0, n));
 }
 
 bool ReadTextInteger(TextReader& reader, long& value) {

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// Names compare as DOS compares them: ASCII letters without regard to case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The host path of a regular, readable file for the typed name: a relative name is looked for
 // in the current folder first, then in the pattern collection. Empty when not found.
 std::string ResolveReadName(std::string_view dos_name);
@@ -57,6 +60,9 @@ bool SkipToEndOfText(TextReader& reader);
 // Reads the rest of the current line, keeps its first n characters, and moves past the line
 // end.
 std::string ReadTextLine(TextReader& reader, std::size_t n);
+
+// The rest of the current line, of any length, without its line end; moves past the line end.
+std::string_view ReadTextLineView(TextReader& reader);
 
 // Moves past the next line end (or to the end of the text).
 void SkipTextLine(TextReader& reader);

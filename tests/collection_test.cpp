@@ -64,18 +64,6 @@ void PrintTo(const Pattern& pattern, std::ostream* out) {
     *out << pattern.name;
 }
 
-bool RowMajor(Cell a, Cell b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
-std::vector<Cell> Shifted(std::vector<Cell> cells, int x, int y) {
-    for (Cell& c : cells) {
-        c.x += x;
-        c.y += y;
-    }
-    return cells;
-}
-
 // The shape without its place: moved so that its bounding box starts at (0, 0).
 std::vector<Cell> Shape(const std::vector<Cell>& cells) {
     if (cells.empty()) {

@@ -17,6 +17,7 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
+#include "patterns/lif_format.h"
 #include "platform/headless/headless.h"
 
 namespace lif_test {
@@ -75,6 +76,31 @@ inline std::string Repeat(std::string_view key, int times) {
     return keys;
 }
 
+inline bool RowMajor(Cell a, Cell b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+inline std::vector<Cell> Shifted(std::vector<Cell> cells, int x, int y) {
+    for (Cell& c : cells) {
+        c.x += x;
+        c.y += y;
+    }
+    return cells;
+}
+
+// The live cells of a pattern read from a file, sorted by row, then column.
+inline std::vector<Cell> PatternCells(const LifPattern& pattern) {
+    std::vector<Cell> cells;
+    for (int dy = 0; dy < LifRows; ++dy) {
+        for (int dx = 0; dx < LifColumns; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                cells.push_back({dx, dy});
+            }
+        }
+    }
+    return cells;
+}
+
 // The nibble of (x, y) in one of the 4000-word copies of the field.
 inline int Nibble(const std::uint16_t* words, int x, int y) {
     static constexpr int Shift[4] = {4, 0, 12, 8};
@@ -91,8 +117,7 @@ inline std::vector<Cell> LiveCells(const std::uint16_t* words) {
             }
         }
     }
-    std::sort(cells.begin(), cells.end(),
-              [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::sort(cells.begin(), cells.end(), RowMajor);
     return cells;
 }
 

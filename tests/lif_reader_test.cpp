@@ -14,26 +14,6 @@ namespace {
 
 constexpr std::string_view GliderText = "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n";
 
-std::vector<Cell> PatternCells(const LifPattern& pattern) {
-    std::vector<Cell> cells;
-    for (int dy = 0; dy < LifRows; ++dy) {
-        for (int dx = 0; dx < LifColumns; ++dx) {
-            if (IsLive(pattern, dx, dy)) {
-                cells.push_back({dx, dy});
-            }
-        }
-    }
-    return cells;
-}
-
-std::vector<Cell> Shifted(std::vector<Cell> cells, int x, int y) {
-    for (Cell& c : cells) {
-        c.x += x;
-        c.y += y;
-    }
-    return cells;
-}
-
 const std::vector<Cell> GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 TEST(ParseLif, TextRules) {
@@ -85,8 +65,7 @@ TEST(ParseLif, TextRules) {
         ASSERT_EQ(ParseLif(c.text, pattern), "") << c.what;
         EXPECT_EQ(pattern.description, c.description) << c.what;
         std::vector<Cell> expected = c.cells;
-        std::sort(expected.begin(), expected.end(),
-                  [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        std::sort(expected.begin(), expected.end(), RowMajor);
         EXPECT_EQ(PatternCells(pattern), expected) << c.what;
         EXPECT_EQ(pattern.width, c.width) << c.what;
         EXPECT_EQ(pattern.height, c.height) << c.what;
@@ -235,8 +214,7 @@ TEST_F(ReadLifeFileTest, PatternOnlyAddsCells) {
     RunDialog(ReadLifeFile, field, "glider{Enter} ", folder_.path());
     std::vector<Cell> expected = {{10, 10}, {79, 49}, {80, 49}, {80, 50},
                                   {81, 50}, {79, 51}, {80, 51}, {81, 51}};
-    std::sort(expected.begin(), expected.end(),
-              [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::sort(expected.begin(), expected.end(), RowMajor);
     EXPECT_EQ(LiveCells(SavedScreen), expected);
 }
 
