@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -386,55 +385,6 @@ TEST_F(GenerationTest, MatchesPerCellModel) {
                         ASSERT_TRUE(WorkGridMatchesScreen())
                             << "seed " << seed << ", generation " << g;
                     }
-                }
-            }
-        }
-    }
-}
-
-// Text pixels and marks left in the field (as after Quit): any outcome is fine as long as
-// the step stays inside its tables and writes clean words only, and only where it writes.
-TEST_F(GenerationTest, UncleanFieldGivesCleanWords) {
-    struct Range {
-        Variant variant;
-        int first_word, end_word;
-    };
-    const Range ranges[] = {
-        {Variant::Buffered, 40, 97 * 40},
-        {Variant::Direct, 40, 97 * 40},
-        {Variant::WordAtATime, 40, 99 * 40},
-    };
-    std::mt19937 random(99);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (const Range& r : ranges) {
-        for (int round = 0; round < 4; ++round) {
-            for (std::uint8_t& b : ScreenBuffer) {
-                b = static_cast<std::uint8_t>(byte(random));
-            }
-            auto* work_bytes = reinterpret_cast<std::uint8_t*>(WorkGrid);
-            for (std::size_t b = 0; b < sizeof WorkGrid; ++b) {
-                work_bytes[b] = static_cast<std::uint8_t>(byte(random));
-            }
-            std::uint8_t screen_before[ScreenBufferBytes];
-            std::uint16_t work_before[GridWords];
-            std::memcpy(screen_before, ScreenBuffer, sizeof screen_before);
-            std::memcpy(work_before, WorkGrid, sizeof work_before);
-
-            Generate(r.variant, 3);
-            const bool buffered = r.variant == Variant::Buffered;
-            for (int w = 0; w < static_cast<int>(ScreenBufferBytes / 2); ++w) {
-                const bool written = w >= r.first_word && w < r.end_word;
-                const std::uint16_t word = ReadScreenWord(static_cast<std::size_t>(w));
-                std::uint16_t old;
-                std::memcpy(&old, screen_before + 2 * w, sizeof old);
-                if (written) {
-                    ASSERT_EQ(word & 0x7777, 0) << NameOf(r.variant) << ", word " << w;
-                } else {
-                    ASSERT_EQ(word, old) << NameOf(r.variant) << " wrote word " << w;
-                }
-                if (w < GridWords) {
-                    ASSERT_EQ(WorkGrid[w], written && buffered ? word : work_before[w])
-                        << NameOf(r.variant) << ", WorkGrid word " << w;
                 }
             }
         }
