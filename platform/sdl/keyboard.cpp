@@ -32,7 +32,8 @@ constexpr KeyEntry ExtendedKeys[] = {
     {SDL_SCANCODE_INSERT,   ScanCode::Ins},  {SDL_SCANCODE_DELETE,   ScanCode::Del},
 };
 
-// With NumLock off the keypad is the PC's cursor block; with it on, its digits come as text.
+// A keypad key that types no digit (NumLock off) is the PC's cursor block. The typed text
+// decides rather than the NumLock modifier, whose state can lag behind the keyboard's.
 constexpr KeyEntry KeypadKeys[] = {
     {SDL_SCANCODE_KP_8, ScanCode::Up},   {SDL_SCANCODE_KP_2, ScanCode::Down},
     {SDL_SCANCODE_KP_4, ScanCode::Left}, {SDL_SCANCODE_KP_6, ScanCode::Right},
@@ -55,7 +56,7 @@ bool FindKey(const KeyEntry (&table)[N], SDL_Scancode key, std::uint8_t& code) {
 
 } // namespace
 
-TranslatedKey TranslateKeyDown(SDL_Scancode key, Uint16 mod) {
+TranslatedKey TranslateKeyDown(SDL_Scancode key, bool types_text) {
     std::uint8_t code = 0;
     if (FindKey(PlainKeys, key, code)) {
         return {KeyKind::Plain, code};
@@ -63,7 +64,7 @@ TranslatedKey TranslateKeyDown(SDL_Scancode key, Uint16 mod) {
     if (FindKey(ExtendedKeys, key, code)) {
         return {KeyKind::Extended, code};
     }
-    if ((mod & KMOD_NUM) == 0 && FindKey(KeypadKeys, key, code)) {
+    if (!types_text && FindKey(KeypadKeys, key, code)) {
         return {KeyKind::Extended, code};
     }
     return {KeyKind::None, 0};

@@ -16,5 +16,6 @@ struct TranslatedKey {
     std::uint8_t code;
 };
 
-// Translates a key press that is not a printable character; `mod` is the SDL modifier state.
-TranslatedKey TranslateKeyDown(SDL_Scancode key, Uint16 mod);
+// Translates a key press that is not a printable character. `types_text` tells whether the
+// press also typed a character (which comes as text input).
+TranslatedKey TranslateKeyDown(SDL_Scancode key, bool types_text);

@@ -9,6 +9,7 @@ constexpr std::int16_t Amplitude = 3000;
 } // namespace
 
 void SquareWave::Open() {
+    opened_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
@@ -37,6 +38,9 @@ void SquareWave::Close() {
 }
 
 void SquareWave::SetFrequency(int freq_hz) {
+    if (!opened_ && freq_hz != 0) {
+        Open();
+    }
     if (device_ == 0) {
         return;
     }

@@ -7,15 +7,17 @@
 
 class SquareWave {
   public:
-    // Opens the default audio device; without one the tone stays silent.
-    void Open();
+    void SetFrequency(int freq_hz); // 0: silence
     void Close();
 
-    void SetFrequency(int freq_hz); // 0: silence
-
   private:
+    // Opens the default audio device at the first tone, so that a program that never sounds
+    // the speaker never touches the sound system; without a device the tone stays silent.
+    void Open();
+
     static void Fill(void* self, Uint8* stream, int length_bytes);
 
+    bool opened_ = false;
     SDL_AudioDeviceID device_ = 0;
     int sample_rate_hz_ = 0;
     std::atomic<int> freq_hz_{0};

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +59,13 @@ SDL_Rect PictureArea(int w, int h) {
     return SDL_Rect{(w - area_w) / 2, (h - area_h) / 2, area_w, area_h};
 }
 
+bool ReportNoWindow(const char* reason) {
+    std::fprintf(stderr,
+                 "vivarix: cannot open a window (%s); without a display use vivarix-headless.\n",
+                 reason);
+    return false;
+}
+
 std::string PaceTitle(int level) {
     if (level == UnthrottledLevel) {
         return "VIVARIX - unthrottled";
@@ -80,23 +88,26 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open() {
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-        window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, DefaultWindowWidth, DefaultWindowHeight,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return ReportNoWindow(SDL_GetError());
     }
+    // Without a display SDL falls back to drivers that show nothing; only a user who asks for
+    // one by name gets it.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return ReportNoWindow("no display found");
+    }
+    window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, DefaultWindowWidth, DefaultWindowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     }
     if (renderer_ == nullptr) {
-        std::fprintf(
-            stderr, "vivarix: cannot open a window (%s); without a display use vivarix-headless.\n",
-            SDL_GetError());
-        return false;
+        return ReportNoWindow(SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_StartTextInput();
-    speaker_.Open();
     clock_start_ = SDL_GetPerformanceCounter();
     next_frame_s_ = ClockSeconds();
     return true;
@@ -232,7 +243,12 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         ChangePace(scancode == SDL_SCANCODE_F12 ? 1 : -1);
         return;
     }
-    const TranslatedKey translated = TranslateKeyDown(scancode, mod);
+    // The text a key types is queued right behind its key press.
+    SDL_Event next;
+    const bool types_text =
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT;
+    const TranslatedKey translated = TranslateKeyDown(scancode, types_text);
     if (translated.kind == KeyKind::Plain) {
         PostKeyCode(translated.code);
         ++keys_posted_;
