@@ -1,5 +1,6 @@
 #pragma once
-// The table-driven generation step, four cells per word.
+// The table-driven generation step, four cells per word. The entry points run the fastest
+// implementation that the processor has (engine/step_paths.h).
 
 #include <cstdint>
 

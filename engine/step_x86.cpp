@@ -53,7 +53,8 @@ std::uint8_t* WorkGridBytes() {
 //   k + 1    bit 6 (>> 1)  bit 2 (>> 1)  bit 5 (>> 10)  bit 1 (>> 10)
 //
 // Every other bit of the words is masked off, so I is even and at most 1022 whatever the field
-// holds; SumTable[I] is then gathered from the table itself.
+// holds; SumTable[I] is then gathered from the table itself. The gathers are most of a vector
+// generation's time (with AVX2, the horizontal pass is about nine tenths of it).
 
 [[VIVARIX_AVX2]] inline __m256i LoadAvx2(const void* p) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(p));
@@ -63,8 +64,16 @@ std::uint8_t* WorkGridBytes() {
     _mm256_storeu_si256(static_cast<__m256i*>(p), v);
 }
 
+[[VIVARIX_AVX512]] inline __m512i LoadAvx512(const void* p) {
+    return _mm512_loadu_si512(p);
+}
+
 [[VIVARIX_AVX2]] inline __m256i BitsAvx2(__m256i i, __m256i moved, short mask) {
     return _mm256_or_si256(i, _mm256_and_si256(moved, _mm256_set1_epi16(mask)));
+}
+
+[[VIVARIX_AVX512]] inline __m512i BitsAvx512(__m512i i, __m512i moved, short mask) {
+    return _mm512_or_si512(i, _mm512_and_si512(moved, _mm512_set1_epi16(mask)));
 }
 
 [[VIVARIX_AVX2]] inline __m256i IndexAvx2(__m256i previous, __m256i current, __m256i incoming) {
@@ -77,33 +86,6 @@ std::uint8_t* WorkGridBytes() {
     return BitsAvx2(i, _mm256_srli_epi16(incoming, 10), 0x022);
 }
 
-// TripleSums of the block of words that starts after `previous` (word k - 1): sums[0] is
-// TripleSums[k]. Reads words k - 1 to k + 16.
-[[VIVARIX_AVX2]] inline void SumsAvx2(const std::uint8_t* previous, std::uint16_t* sums) {
-    const __m256i index =
-        IndexAvx2(LoadAvx2(previous), LoadAvx2(previous + 2), LoadAvx2(previous + 4));
-    // A gather reads SumTable[I] and SumTable[I + 1] as one 32-bit value; I is even, so both are
-    // inside the table, and the low half is SumTable[I].
-    const int* table = reinterpret_cast<const int*>(SumTable);
-    const __m256i low_half = _mm256_set1_epi32(0xFFFF);
-    const __m256i first = _mm256_and_si256(
-        _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(index)), 2),
-        low_half);
-    const __m256i second = _mm256_and_si256(
-        _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(index, 1)), 2),
-        low_half);
-    // vpackusdw packs within 128-bit halves (first 0-3, second 0-3, first 4-7, second 4-7).
-    StoreAvx2(sums, _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8));
-}
-
-[[VIVARIX_AVX512]] inline __m512i LoadAvx512(const void* p) {
-    return _mm512_loadu_si512(p);
-}
-
-[[VIVARIX_AVX512]] inline __m512i BitsAvx512(__m512i i, __m512i moved, short mask) {
-    return _mm512_or_si512(i, _mm512_and_si512(moved, _mm512_set1_epi16(mask)));
-}
-
 [[VIVARIX_AVX512]] inline __m512i IndexAvx512(__m512i previous, __m512i current, __m512i incoming) {
     __m512i i = _mm512_and_si512(_mm512_srli_epi16(previous, 2), _mm512_set1_epi16(0x200));
     i = BitsAvx512(i, _mm512_slli_epi16(current, 1), 0x100);
@@ -114,15 +96,44 @@ std::uint8_t* WorkGridBytes() {
     return BitsAvx512(i, _mm512_srli_epi16(incoming, 10), 0x022);
 }
 
+// A gather reads SumTable[I] and SumTable[I + 1] as one 32-bit value: I is even, so both are
+// inside the table, and the low half is SumTable[I]. (At -O0 GCC's gathers are macros whose
+// all-ones mask converts to a signed type.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+
+// SumTable[I] for eight indices, in the low halves of 32-bit lanes, the high halves cleared.
+[[VIVARIX_AVX2]] inline __m256i GatherSumsAvx2(__m128i index) {
+    const __m256i entries = _mm256_i32gather_epi32(reinterpret_cast<const int*>(SumTable),
+                                                   _mm256_cvtepu16_epi32(index), 2);
+    return _mm256_and_si256(entries, _mm256_set1_epi32(0xFFFF));
+}
+
+// SumTable[I] for sixteen indices, in the low halves of 32-bit lanes.
+[[VIVARIX_AVX512]] inline __m512i GatherSumsAvx512(__m256i index) {
+    return _mm512_i32gather_epi32(_mm512_cvtepu16_epi32(index), SumTable, 2);
+}
+
+#pragma GCC diagnostic pop
+
+// TripleSums of the block of words that starts after `previous` (word k - 1): sums[0] is
+// TripleSums[k]. Reads words k - 1 to k + 16.
+[[VIVARIX_AVX2]] inline void SumsAvx2(const std::uint8_t* previous, std::uint16_t* sums) {
+    const __m256i index =
+        IndexAvx2(LoadAvx2(previous), LoadAvx2(previous + 2), LoadAvx2(previous + 4));
+    const __m256i first = GatherSumsAvx2(_mm256_castsi256_si128(index));
+    const __m256i second = GatherSumsAvx2(_mm256_extracti128_si256(index, 1));
+    // vpackusdw packs within 128-bit halves (first 0-3, second 0-3, first 4-7, second 4-7).
+    StoreAvx2(sums, _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8));
+}
+
 // As SumsAvx2, 32 words: reads words k - 1 to k + 32.
 [[VIVARIX_AVX512]] inline void SumsAvx512(const std::uint8_t* previous, std::uint16_t* sums) {
     const __m512i index =
         IndexAvx512(LoadAvx512(previous), LoadAvx512(previous + 2), LoadAvx512(previous + 4));
-    const __m512i first =
-        _mm512_i32gather_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(index)), SumTable, 2);
-    const __m512i second = _mm512_i32gather_epi32(
-        _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(index, 1)), SumTable, 2);
-    // vpmovdw keeps the low half of each 32-bit value: SumTable[I].
+    const __m512i first = GatherSumsAvx512(_mm512_castsi512_si256(index));
+    const __m512i second = GatherSumsAvx512(_mm512_extracti64x4_epi64(index, 1));
+    // vpmovdw keeps the low half of each 32-bit lane.
     StoreAvx2(sums, _mm512_cvtepi32_epi16(first));
     StoreAvx2(sums + 16, _mm512_cvtepi32_epi16(second));
 }
@@ -149,8 +160,8 @@ inline void HorizontalPassOf(const std::uint8_t* source, int last_word) {
 // Three TripleSums rows added and the old state XORed in, in 16-bit lanes (no nibble count
 // exceeds 9, so no carry crosses a nibble), then RuleTable on every byte.
 
-// The new cells of the block at word w go to `out` and, with kMirror, to the screen as well.
-
+// A block's new cells go to `out` and, with kMirror, to the screen as well.
+//
 // AVX2: RuleTable's two nibbles each depend on one index nibble (checked when the slices are
 // taken), so one vpshufb per nibble looks the byte up.
 template <bool kMirror>
