@@ -21,10 +21,11 @@ constexpr int MaxPacedLevel = 6;
 constexpr int UnthrottledLevel = MaxPacedLevel + 1;
 
 // An unthrottled program that keeps testing for a key with next to nothing in between is
-// waiting for one, not running the field (three generations take tens of microseconds at the
-// least): from then on each such test waits for the next frame instead of burning a core.
+// waiting for one, not running the field: from then on each such test waits for the next frame
+// instead of burning a core. Three generations take some 7 us on a current desktop core (the
+// vector step), 170 us in the sanitizer build; a bare key-test loop takes 10 ns a turn.
 constexpr int PollingTests = 100;
-constexpr double PollingGapSeconds = 10e-6;
+constexpr double PollingGapSeconds = 0.5e-6;
 
 // The picture takes 4:3 of the window, framed by a border of 1/30 of its height on every side,
 // as the overscan of a monitor shows the adapter's border colour.
