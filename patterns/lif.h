@@ -1,5 +1,6 @@
 #pragma once
-// The .LIF pattern files: the save dialog, the load dialog and the existence test.
+// The pattern files: the save dialog (.LIF), the load dialog (.LIF and the public formats of
+// pattern_formats.h) and the existence test.
 
 #include <string_view>
 

@@ -211,6 +211,18 @@ TEST(TextReader, LineIsCutAndItsRestSkipped) {
     EXPECT_TRUE(AtEndOfText(reader));
 }
 
+TEST(TextReader, LineViewsKeepLinesOfAnyLength) {
+    std::string long_line(100000, 'o');
+    std::string text = long_line + "\r\n\r\nlast";
+    TextReader reader = MakeTextReader(text);
+    EXPECT_EQ(ReadTextLineView(reader), long_line);
+    EXPECT_EQ(reader.line, 2);
+    EXPECT_EQ(ReadTextLineView(reader), "");
+    EXPECT_EQ(ReadTextLineView(reader), "last");
+    EXPECT_TRUE(AtEndOfText(reader));
+    EXPECT_EQ(ReadTextLineView(reader), "");
+}
+
 TEST(TextReader, CtrlZEndsTheText) {
     TextReader reader = MakeTextReader("one\r\n\x1Atwo\r\n");
     EXPECT_EQ(ReadTextLine(reader, 40), "one");

@@ -9,6 +9,7 @@
 #include "patterns/lif_format.h"
 #include "patterns/pattern_formats.h"
 #include "tests/lif_dialog_fixture.h"
+#include "ui/program.h"
 
 using namespace lif_test;
 
@@ -281,7 +282,7 @@ TEST(PatternFormats, Life106) {
     ExpectRefused("P.LIF", refused);
 }
 
-// One R-pentomino in every format, each loaded through the dialog by the name a user types.
+// One R-pentomino in every format, each loaded by the Edit menu's R and the name a user types.
 struct SameFile {
     const char* typed; // the name as typed
     const char* file;  // the file's name on disk
@@ -308,8 +309,10 @@ class PatternFormatsDialog : public testing::Test {
 TEST_F(PatternFormatsDialog, EveryFormatPlacesTheSameCells) {
     for (const SameFile& f : RPentomino) {
         WriteFile(folder_ / f.file, f.text);
-        DialogRun run =
-            RunDialog(ReadLifeFile, {}, std::string(f.typed) + "{Enter}{Right} ", folder_.path());
+        std::string keys = "r";
+        keys += f.typed;
+        keys += "{Enter}{Right} m";
+        DialogRun run = RunDialog(EditMenu, {}, keys, folder_.path());
         EXPECT_EQ(run.exit_status, 0) << f.file;
         EXPECT_NE(run.printed.find("[R-pentomino]\r\nMove the box"), std::string::npos) << f.file;
         EXPECT_EQ(LiveCells(SavedScreen), Shifted(RPentominoCells, 80, 49)) << f.file;
