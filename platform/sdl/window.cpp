@@ -127,10 +127,8 @@ void SdlWindow::KeyTestFoundNone(int empty_tests) {
         }
     } else if (empty_tests >= PollingTests && now - hook_returned_s_ < PollingGapSeconds) {
         PresentAndWaitForFrame();
-    } else if (now >= next_frame_s_) {
-        Present();
-        HandlePendingEvents();
-        next_frame_s_ = now + FrameSeconds;
+    } else {
+        PresentIfDue(now);
     }
     hook_returned_s_ = ClockSeconds();
 }
@@ -155,12 +153,7 @@ void SdlWindow::WaitForKey() {
 
 void SdlWindow::KeyTaken() {
     // Keys typed ahead never leave the program waiting; show its progress all the same.
-    const double now = ClockSeconds();
-    if (now >= next_frame_s_) {
-        Present();
-        HandlePendingEvents();
-        next_frame_s_ = now + FrameSeconds;
-    }
+    PresentIfDue(ClockSeconds());
 }
 
 void SdlWindow::Delay(int delay_ms) {
@@ -170,6 +163,14 @@ void SdlWindow::Delay(int delay_ms) {
 
 void SdlWindow::Tone(int freq_hz) {
     speaker_.SetFrequency(freq_hz);
+}
+
+void SdlWindow::PresentIfDue(double now) {
+    if (now >= next_frame_s_) {
+        Present();
+        HandlePendingEvents();
+        next_frame_s_ = now + FrameSeconds;
+    }
 }
 
 void SdlWindow::PresentAndWaitForFrame() {

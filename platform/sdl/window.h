@@ -28,6 +28,7 @@ class SdlWindow final : public FrontEnd {
 
   private:
     void Present();
+    void PresentIfDue(double now); // at most once a frame, never waiting
     void PresentAndWaitForFrame();
     void WaitUntil(double deadline_s);
     void HandlePendingEvents();
