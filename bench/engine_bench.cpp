@@ -6,14 +6,12 @@
 // that this processor lacks are reported as skipped.
 
 #include "engine/generation.h"
-#include "engine/grid.h"
 #include "engine/step_paths.h"
-#include "platform/screen_buffer.h"
+#include "tests/fields.h"
 #include "tests/reference_life.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -28,13 +26,6 @@ const reference::Field& Seed() {
     return field;
 }
 
-void LoadSeed() {
-    ClearGrid();
-    reference::WriteScreen(Seed());
-    std::memcpy(WorkGrid, ScreenBuffer, EvenBankBytes);
-    std::memcpy(SavedScreen, ScreenBuffer, EvenBankBytes);
-}
-
 void AddCounters(benchmark::State& state) {
     state.counters["cell_gens_per_s"] =
         benchmark::Counter(CellsPerGeneration, benchmark::Counter::kIsIterationInvariantRate);
@@ -42,35 +33,21 @@ void AddCounters(benchmark::State& state) {
         1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-const char* NameOf(StepPath path) {
-    switch (path) {
-    case StepPath::Scalar:
-        return "Scalar";
-    case StepPath::Avx2:
-        return "Avx2";
-    case StepPath::Avx512:
-        return "Avx512";
-    }
-    return "?";
-}
-
 // `path` empty: the entry points as the program runs them.
 void RunEngine(benchmark::State& state, void (*generation)(), std::optional<StepPath> path) {
-    BuildCarryTable();
-    BuildSumTable();
-    BuildRuleTable();
+    fields::BuildTables();
     if (path && !ForceStepPath(*path)) {
-        state.SkipWithError((std::string(NameOf(*path)) + " not available here").c_str());
+        state.SkipWithError((std::string(fields::NameOf(*path)) + " not available here").c_str());
         return;
     }
-    state.SetLabel(NameOf(ActiveStepPath()));
-    LoadSeed();
+    state.SetLabel(fields::NameOf(ActiveStepPath()));
+    fields::LoadField(Seed());
     int generations = 0;
     for (auto _ : state) {
         generation();
         if (++generations == GenerationsPerSeed) {
             state.PauseTiming();
-            LoadSeed();
+            fields::LoadField(Seed());
             generations = 0;
             state.ResumeTiming();
         }
@@ -115,7 +92,7 @@ const bool Registered = [] {
     for (const Variant& v : Variants) {
         benchmark::RegisterBenchmark(v.name, RunEngine, v.generation, std::nullopt);
         for (const StepPath path : Paths) {
-            benchmark::RegisterBenchmark((std::string(v.name) + "/" + NameOf(path)).c_str(),
+            benchmark::RegisterBenchmark((std::string(v.name) + "/" + fields::NameOf(path)).c_str(),
                                          RunEngine, v.generation, path);
         }
     }

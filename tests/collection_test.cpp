@@ -11,6 +11,7 @@
 #include "patterns/lif.h"
 #include "patterns/lif_format.h"
 #include "platform/files.h"
+#include "tests/fields.h"
 #include "tests/lif_dialog_fixture.h"
 
 using namespace lif_test;
@@ -120,11 +121,7 @@ std::vector<Cell> Field() {
 
 class CollectionTest : public testing::TestWithParam<Pattern> {
   protected:
-    static void SetUpTestSuite() {
-        BuildCarryTable();
-        BuildSumTable();
-        BuildRuleTable();
-    }
+    static void SetUpTestSuite() { fields::BuildTables(); }
 
     // Loads the pattern as a user would: its name typed in lower case, from the collection,
     // with the box left where the dialog puts it.

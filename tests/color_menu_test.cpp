@@ -108,10 +108,7 @@ TEST(ColorMenu, KeyTable) {
         start_background = c.background_before;
         start_palette = c.palette_before;
         next_key = 0;
-        HeadlessOptions options;
-        options.keys = std::string(c.typed_early) + c.keys + "{wait 100}z";
-        options.keep_trace = true;
-        const HeadlessResult result = RunHeadless(options, ColorMenuEntry);
+        const HeadlessResult result = menu_test::RunMenuKeys(ColorMenuEntry, c.typed_early, c.keys);
 
         ASSERT_EQ(result.exit_status, 0) << c.name;
         EXPECT_EQ(BackgroundColor, c.background_after) << c.name;

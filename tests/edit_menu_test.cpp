@@ -73,9 +73,7 @@ View Look() {
 
 // Start-up as far as the menus need it, then the prepared field.
 void EditEntry() {
-    BuildCarryTable();
-    BuildSumTable();
-    BuildRuleTable();
+    fields::BuildTables();
     SetVideoMode(4);
     BufferedMode = true;
     ClearGrid();

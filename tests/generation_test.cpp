@@ -2,6 +2,7 @@
 
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
+#include "tests/fields.h"
 #include "tests/reference_life.h"
 
 #include <gtest/gtest.h>
@@ -16,64 +17,24 @@
 namespace {
 
 using CellSet = std::set<std::pair<int, int>>;
+using fields::AllVariants;
+using fields::Generate;
+using fields::NameOf;
+using fields::Variant;
 using reference::Field;
 using reference::Topology;
-
-enum class Variant { Buffered, Direct, WordAtATime };
-
-const char* NameOf(Variant v) {
-    switch (v) {
-    case Variant::Buffered:
-        return "StepBuffered";
-    case Variant::Direct:
-        return "StepDirect";
-    case Variant::WordAtATime:
-        return "word-at-a-time";
-    }
-    return "?";
-}
-
-void Generate(Variant v) {
-    switch (v) {
-    case Variant::Buffered:
-        StepBuffered();
-        break;
-    case Variant::Direct:
-        StepDirect();
-        break;
-    case Variant::WordAtATime:
-        WordHorizontalPass();
-        WordVerticalPass();
-        break;
-    }
-}
-
-void Generate(Variant v, int generations) {
-    for (int g = 0; g < generations; ++g) {
-        Generate(v);
-    }
-}
 
 Topology TopologyOf(Variant v) {
     return v == Variant::WordAtATime ? Topology::WordAtATime : Topology::Step;
 }
 
 constexpr Variant StepVariants[] = {Variant::Buffered, Variant::Direct};
-constexpr Variant AllVariants[] = {Variant::Buffered, Variant::Direct, Variant::WordAtATime};
 
 void Load(const CellSet& cells) {
     ClearGrid();
     for (const auto& [x, y] : cells) {
         SetCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
     }
-}
-
-// The field into the screen and both copies, as the cell operations would leave it.
-void Load(const Field& field) {
-    ClearGrid();
-    reference::WriteScreen(field);
-    std::memcpy(WorkGrid, ScreenBuffer, EvenBankBytes);
-    std::memcpy(SavedScreen, ScreenBuffer, EvenBankBytes);
 }
 
 CellSet LiveCells() {
@@ -104,15 +65,6 @@ std::string Differences(const Field& expected, const Field& actual) {
     return text.str();
 }
 
-void StampSpeedTestPattern() {
-    ClearGrid();
-    StampArch(10, 60);
-    StampArch(10, 80);
-    StampArch(150, 10);
-    StampArch(150, 30);
-    StampRPentomino(70, 40);
-}
-
 bool WorkGridMatchesScreen() {
     return std::memcmp(WorkGrid, ScreenBuffer, EvenBankBytes) == 0;
 }
@@ -120,9 +72,7 @@ bool WorkGridMatchesScreen() {
 class GenerationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        BuildCarryTable();
-        BuildSumTable();
-        BuildRuleTable();
+        fields::BuildTables();
         BufferedMode = true;
         ClearGrid();
     }
@@ -298,10 +248,10 @@ TEST_F(GenerationTest, WordAtATimeEqualsDirectAboveRow96) {
     for (int n = 96 * reference::Columns; n < reference::Cells; ++n) {
         field.live[static_cast<std::size_t>(n)] = 0;
     }
-    Load(field);
+    fields::LoadField(field);
     StepDirect();
     const Field direct = reference::ReadScreen();
-    Load(field);
+    fields::LoadField(field);
     Generate(Variant::WordAtATime);
     const Field word = reference::ReadScreen();
     EXPECT_EQ(word, direct) << Differences(direct, word);
@@ -314,9 +264,7 @@ TEST_F(GenerationTest, StartUpFieldPopulation) {
     const Checkpoint checkpoints[] = {{1, 17},  {2, 15},    {3, 17},    {10, 23},
                                       {30, 75}, {100, 193}, {300, 221}, {1000, 222}};
     for (const Variant v : StepVariants) {
-        ClearGrid();
-        StampArch(10, 85);
-        StampRPentomino(80, 50);
+        fields::StampStartUpField();
         int done = 0;
         for (const Checkpoint& c : checkpoints) {
             Generate(v, c.generation - done);
@@ -330,21 +278,21 @@ TEST_F(GenerationTest, StartUpFieldPopulation) {
 TEST_F(GenerationTest, SpeedTestPattern) {
     constexpr std::size_t Generations = 1000;
     std::vector<Field> direct(Generations + 1);
-    StampSpeedTestPattern();
+    fields::StampSpeedTestField();
     for (std::size_t g = 1; g <= Generations; ++g) {
         StepDirect();
         direct[g] = reference::ReadScreen();
     }
     EXPECT_EQ(reference::Population(direct[Generations]), 438);
 
-    StampSpeedTestPattern();
+    fields::StampSpeedTestField();
     for (std::size_t g = 1; g <= Generations; ++g) {
         StepBuffered();
         const Field field = reference::ReadScreen();
         ASSERT_EQ(field, direct[g]) << "generation " << g << ": " << Differences(direct[g], field);
     }
 
-    StampSpeedTestPattern();
+    fields::StampSpeedTestField();
     std::size_t first_difference = 0;
     for (std::size_t g = 1; g <= Generations; ++g) {
         Generate(Variant::WordAtATime);
@@ -375,7 +323,7 @@ TEST_F(GenerationTest, MatchesPerCellModel) {
                 if (TopologyOf(v) != topology) {
                     continue;
                 }
-                Load(model[0]);
+                fields::LoadField(model[0]);
                 for (std::size_t g = 1; g <= Generations; ++g) {
                     Generate(v);
                     const Field field = reference::ReadScreen();

@@ -13,6 +13,7 @@
 #include "display/video.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
 #include "tests/scenario.h"
 
@@ -77,14 +78,23 @@ using scenario::EvenBank;
 
 // Mode 4 with a field on the screen and saved, as the main menu leaves it for a submenu.
 inline void PrepareMenuField() {
-    BuildCarryTable();
-    BuildSumTable();
-    BuildRuleTable();
+    fields::BuildTables();
     SetVideoMode(4);
     ClearGrid();
     StampRPentomino(80, 50);
     StampArch(20, 30);
     SaveScreen();
+}
+
+// Runs `entry` with `typed_early` typed before it opens its menu and `keys` while it is open.
+// A last key, 'z', is typed only when the entry reads it after the menu, so that a code the
+// menu left behind would be read first.
+inline HeadlessResult RunMenuKeys(void (*entry)(), const std::string& typed_early,
+                                  const std::string& keys) {
+    HeadlessOptions options;
+    options.keys = typed_early + keys + "{wait 100}z";
+    options.keep_trace = true;
+    return RunHeadless(options, entry);
 }
 
 } // namespace menu_test

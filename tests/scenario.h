@@ -20,6 +20,7 @@
 #include "engine/grid.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
+#include "tests/fields.h"
 
 namespace scenario {
 
@@ -73,9 +74,7 @@ inline Field FieldOf(const CellSet& cells) {
 // tables, so only for use outside a run; builds the tables, which a test may call before any
 // run has built them.
 inline Field Evolve(const Field& start, int generations) {
-    BuildCarryTable();
-    BuildSumTable();
-    BuildRuleTable();
+    fields::BuildTables();
     ClearGrid();
     std::memcpy(SavedScreen, start.data(), sizeof SavedScreen);
     RestoreScreen();

@@ -104,12 +104,7 @@ TEST(SpeedMenu, KeyTable) {
     for (const SpeedMenuCase& c : Cases) {
         start_buffered = c.buffered_before;
         next_key = 0;
-        HeadlessOptions options;
-        // The last key is typed only when the entry reads it after the menu: a code the menu
-        // left behind would be read first.
-        options.keys = std::string(c.typed_early) + c.keys + "{wait 100}z";
-        options.keep_trace = true;
-        const HeadlessResult result = RunHeadless(options, SpeedMenuEntry);
+        const HeadlessResult result = menu_test::RunMenuKeys(SpeedMenuEntry, c.typed_early, c.keys);
 
         ASSERT_EQ(result.exit_status, 0) << c.name;
         EXPECT_EQ(end_buffered, c.buffered_after) << c.name;

@@ -10,54 +10,26 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
+#include "tests/fields.h"
 #include "tests/menu_script.h"
 #include "ui/program.h"
 
 namespace {
 
+using fields::Variant;
 using menu_test::ExpectedLine;
 using menu_test::Field;
 
-enum class Variant { Buffered, Direct, Word };
-
-void RunVariant(Variant variant) {
-    switch (variant) {
-    case Variant::Buffered:
-        StepBuffered();
-        break;
-    case Variant::Direct:
-        StepDirect();
-        break;
-    case Variant::Word:
-        WordHorizontalPass();
-        WordVerticalPass();
-        break;
-    }
-}
-
-void StampBenchmarkPattern() {
-    ClearGrid();
-    StampArch(10, 60);
-    StampArch(10, 80);
-    StampArch(150, 10);
-    StampArch(150, 30);
-    StampRPentomino(70, 40);
-}
-
 Field StartingPattern() {
-    StampBenchmarkPattern();
+    fields::StampSpeedTestField();
     return menu_test::EvenBank();
 }
 
 // The engine run on its own from the benchmark's starting pattern.
 Field AfterGenerations(Variant variant, int generations) {
-    BuildCarryTable();
-    BuildSumTable();
-    BuildRuleTable();
-    StampBenchmarkPattern();
-    for (int g = 0; g < generations; ++g) {
-        RunVariant(variant);
-    }
+    fields::BuildTables();
+    fields::StampSpeedTestField();
+    fields::Generate(variant, generations);
     return menu_test::EvenBank();
 }
 
@@ -136,8 +108,9 @@ TEST(SpeedTest, PatternTellsCountsAndVariantsApart) {
     const Field buffered = AfterGenerations(Variant::Buffered, 1000);
     EXPECT_TRUE(buffered != AfterGenerations(Variant::Buffered, 999));
     EXPECT_TRUE(buffered != AfterGenerations(Variant::Buffered, 1001));
-    EXPECT_TRUE(AfterGenerations(Variant::Word, 1000) != AfterGenerations(Variant::Word, 999));
-    EXPECT_TRUE(AfterGenerations(Variant::Word, 1000) != buffered);
+    EXPECT_TRUE(AfterGenerations(Variant::WordAtATime, 1000) !=
+                AfterGenerations(Variant::WordAtATime, 999));
+    EXPECT_TRUE(AfterGenerations(Variant::WordAtATime, 1000) != buffered);
 }
 
 struct KindCase {
@@ -151,8 +124,8 @@ struct KindCase {
 const KindCase KindCases[] = {
     {"t in Ega/Vga times StepBuffered",     true,  "t", Variant::Buffered},
     {"T in Cga times StepDirect",           false, "T", Variant::Direct},
-    {"p in Ega/Vga times the word passes",  true,  "p", Variant::Word},
-    {"P in Cga times the word passes",      false, "P", Variant::Word},
+    {"p in Ega/Vga times the word passes",  true,  "p", Variant::WordAtATime},
+    {"P in Cga times the word passes",      false, "P", Variant::WordAtATime},
 };
 // clang-format on
 

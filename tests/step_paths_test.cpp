@@ -6,6 +6,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
+#include "tests/fields.h"
 #include "tests/reference_life.h"
 
 #include <gtest/gtest.h>
@@ -19,59 +20,18 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-const char* NameOf(StepPath path) {
-    switch (path) {
-    case StepPath::Scalar:
-        return "Scalar";
-    case StepPath::Avx2:
-        return "Avx2";
-    case StepPath::Avx512:
-        return "Avx512";
-    }
-    return "?";
-}
-
-} // namespace
-
 // Found by GoogleTest beside the enum, for the parameter in failure messages.
 void PrintTo(StepPath path, std::ostream* out) {
-    *out << NameOf(path);
+    *out << fields::NameOf(path);
 }
 
 namespace {
 
-enum class Variant { Buffered, Direct, WordAtATime };
-
-const char* NameOf(Variant v) {
-    switch (v) {
-    case Variant::Buffered:
-        return "StepBuffered";
-    case Variant::Direct:
-        return "StepDirect";
-    case Variant::WordAtATime:
-        return "word-at-a-time";
-    }
-    return "?";
-}
-
-constexpr Variant AllVariants[] = {Variant::Buffered, Variant::Direct, Variant::WordAtATime};
-
-void Generate(Variant v) {
-    switch (v) {
-    case Variant::Buffered:
-        StepBuffered();
-        break;
-    case Variant::Direct:
-        StepDirect();
-        break;
-    case Variant::WordAtATime:
-        WordHorizontalPass();
-        WordVerticalPass();
-        break;
-    }
-}
+using fields::AllVariants;
+using fields::BuildTables;
+using fields::Generate;
+using fields::NameOf;
+using fields::Variant;
 
 // Everything a generation reads or writes.
 struct StepState {
@@ -132,25 +92,17 @@ StepState StartFromScreen(unsigned seed) {
 }
 
 StepState StartFrom(const reference::Field& field, unsigned seed) {
-    ClearGrid();
-    reference::WriteScreen(field);
+    fields::LoadField(field);
     return StartFromScreen(seed);
 }
 
 StepState StartUpField() {
-    ClearGrid();
-    StampArch(10, 85);
-    StampRPentomino(80, 50);
+    fields::StampStartUpField();
     return StartFromScreen(1);
 }
 
 StepState SpeedTestField() {
-    ClearGrid();
-    StampArch(10, 60);
-    StampArch(10, 80);
-    StampArch(150, 10);
-    StampArch(150, 30);
-    StampRPentomino(70, 40);
+    fields::StampSpeedTestField();
     return StartFromScreen(2);
 }
 
@@ -196,12 +148,6 @@ std::string CompareWithScalar(StepPath path, Variant v, const StepState& start, 
         }
     }
     return "";
-}
-
-void BuildTables() {
-    BuildCarryTable();
-    BuildSumTable();
-    BuildRuleTable();
 }
 
 std::string PathName(const ::testing::TestParamInfo<StepPath>& info) {

@@ -1,0 +1,97 @@
+#pragma once
+// The engine's variants, paths and fixed fields as the tests and the benchmarks drive them.
+//
+// The fixed fields are written out here rather than taken from the program, so that a test of
+// the program's own seeding compares it with an independent copy.
+
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "engine/step_paths.h"
+#include "platform/screen_buffer.h"
+#include "tests/reference_life.h"
+
+#include <cstring>
+
+namespace fields {
+
+inline void BuildTables() {
+    BuildCarryTable();
+    BuildSumTable();
+    BuildRuleTable();
+}
+
+enum class Variant { Buffered, Direct, WordAtATime };
+
+constexpr Variant AllVariants[] = {Variant::Buffered, Variant::Direct, Variant::WordAtATime};
+
+inline const char* NameOf(Variant v) {
+    switch (v) {
+    case Variant::Buffered:
+        return "StepBuffered";
+    case Variant::Direct:
+        return "StepDirect";
+    case Variant::WordAtATime:
+        return "word-at-a-time";
+    }
+    return "?";
+}
+
+inline void Generate(Variant v) {
+    switch (v) {
+    case Variant::Buffered:
+        StepBuffered();
+        break;
+    case Variant::Direct:
+        StepDirect();
+        break;
+    case Variant::WordAtATime:
+        WordHorizontalPass();
+        WordVerticalPass();
+        break;
+    }
+}
+
+inline void Generate(Variant v, int generations) {
+    for (int g = 0; g < generations; ++g) {
+        Generate(v);
+    }
+}
+
+inline const char* NameOf(StepPath path) {
+    switch (path) {
+    case StepPath::Scalar:
+        return "Scalar";
+    case StepPath::Avx2:
+        return "Avx2";
+    case StepPath::Avx512:
+        return "Avx512";
+    }
+    return "?";
+}
+
+// The field that the program runs after the title page.
+inline void StampStartUpField() {
+    ClearGrid();
+    StampArch(10, 85);
+    StampRPentomino(80, 50);
+}
+
+// The field that the speed test times.
+inline void StampSpeedTestField() {
+    ClearGrid();
+    StampArch(10, 60);
+    StampArch(10, 80);
+    StampArch(150, 10);
+    StampArch(150, 30);
+    StampRPentomino(70, 40);
+}
+
+// The field into the screen and both copies, as the cell operations would leave it.
+inline void LoadField(const reference::Field& field) {
+    ClearGrid();
+    reference::WriteScreen(field);
+    std::memcpy(WorkGrid, ScreenBuffer, EvenBankBytes);
+    std::memcpy(SavedScreen, ScreenBuffer, EvenBankBytes);
+}
+
+} // namespace fields
