@@ -3,6 +3,8 @@
 
 #include "platform/files.h"
 
+#include "tests/scratch_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,32 +12,19 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, std::string_view content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scratch_files::FileText;
+using scratch_files::WriteFile;
 
 // A scratch folder that is the current folder while a test runs, with a pattern collection
 // of its own beside it.
 class FilesTest : public testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/vivarix-files-XXXXXX";
-        root_ = mkdtemp(name);
         fs::create_directories(root_ / "work");
         fs::create_directories(root_ / "collection");
         previous_ = fs::current_path();
@@ -45,20 +34,14 @@ class FilesTest : public testing::Test {
     void TearDown() override {
         SetCollectionFolder("");
         fs::current_path(previous_);
-        fs::remove_all(root_);
     }
 
     // The files in the current folder, by name.
     std::vector<std::string> WorkFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(root_ / "work")) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return scratch_files::FolderNames(root_ / "work");
     }
 
-    fs::path root_;
+    scratch_files::ScratchFolder root_;
     fs::path previous_;
 };
 

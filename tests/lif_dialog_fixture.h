@@ -2,15 +2,11 @@
 // Runs the pattern dialogs headless on a field that the test sets up, in a scratch folder,
 // and reads back what they printed and what they left in the field.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +15,8 @@
 #include "engine/grid.h"
 #include "patterns/lif_format.h"
 #include "platform/headless/headless.h"
+#include "tests/scenario.h"
+#include "tests/scratch_files.h"
 
 namespace lif_test {
 
@@ -30,51 +28,12 @@ struct Cell {
     auto operator<=>(const Cell&) const = default;
 };
 
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        char name[] = "/tmp/vivarix-lif-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(std::string_view name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
-
-inline void WriteFile(const fs::path& path, std::string_view content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
-
-inline std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-inline std::string Repeat(std::string_view key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) {
-        keys += key;
-    }
-    return keys;
-}
+using scenario::Nibble;
+using scenario::Repeat;
+using scratch_files::FileText;
+using scratch_files::FolderNames;
+using scratch_files::ScratchFolder;
+using scratch_files::WriteFile;
 
 inline bool RowMajor(Cell a, Cell b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
@@ -99,12 +58,6 @@ inline std::vector<Cell> PatternCells(const LifPattern& pattern) {
         }
     }
     return cells;
-}
-
-// The nibble of (x, y) in one of the 4000-word copies of the field.
-inline int Nibble(const std::uint16_t* words, int x, int y) {
-    static constexpr int Shift[4] = {4, 0, 12, 8};
-    return (words[40 * y + x / 4] >> Shift[x % 4]) & 15;
 }
 
 // The live cells of a copy of the field, sorted by row, then column.
@@ -150,15 +103,6 @@ inline void Entry() {
     std::copy(SavedScreen, SavedScreen + GridWords, field_before);
     dialog();
 }
-
-// The character of a traced teletype call, "int 10h AX=0Exx ...", or -1.
-inline int TeletypeChar(const std::string& line) {
-    constexpr std::string_view Prefix = "int 10h AX=0E";
-    if (line.compare(0, Prefix.size(), Prefix) != 0) {
-        return -1;
-    }
-    return std::stoi(line.substr(Prefix.size(), 2), nullptr, 16);
-}
 } // namespace detail
 
 // The field as the dialog found it.
@@ -179,11 +123,8 @@ inline DialogRun RunDialog(void (*dialog)(), std::vector<Cell> cells, const std:
     options.on_check = std::move(on_check);
     HeadlessResult result = RunHeadless(options, detail::Entry);
     DialogRun run{result.exit_status, {}};
-    for (const std::string& line : result.trace) {
-        int c = detail::TeletypeChar(line);
-        if (c >= 0) {
-            run.printed += static_cast<char>(c);
-        }
+    for (const scenario::TeletypeChar& c : scenario::TeletypeCalls(result.trace)) {
+        run.printed += static_cast<char>(c.code);
     }
     return run;
 }

@@ -21,25 +21,17 @@ namespace menu_test {
 
 using scenario::Field;
 
-// What the teletype wrote ("int 10h AX=0Exx BX=000c" lines), one line per line end: the
-// characters and, beside each, its pixel value as a digit.
-struct PrintedLine {
-    std::string text;
-    std::string colors;
-};
+using scenario::PrintedLine;
 
+// What the teletype wrote, one line per line end, the last one also without it.
 inline std::vector<PrintedLine> PrintedLines(const std::vector<std::string>& trace) {
     std::vector<PrintedLine> lines(1);
-    for (const std::string& entry : trace) {
-        if (entry.rfind("int 10h AX=0E", 0) != 0) {
-            continue;
-        }
-        const char c = static_cast<char>(std::stoi(entry.substr(13, 2), nullptr, 16));
-        if (c == '\n') {
+    for (const scenario::TeletypeChar& c : scenario::TeletypeCalls(trace)) {
+        if (c.code == '\n') {
             lines.emplace_back();
-        } else if (c != '\r') {
-            lines.back().text += c;
-            lines.back().colors += entry.back();
+        } else if (c.code != '\r') {
+            lines.back().text += static_cast<char>(c.code);
+            lines.back().colors += static_cast<char>('0' + (c.color & 3));
         }
     }
     if (lines.back().text.empty()) {

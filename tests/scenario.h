@@ -42,9 +42,14 @@ inline Field CopyOf(const std::uint16_t (&words)[GridWords]) {
     return field;
 }
 
-inline int Nibble(const Field& field, int x, int y) {
+// The nibble of (x, y) in one of the 4000-word copies of the field.
+inline int Nibble(const std::uint16_t* words, int x, int y) {
     constexpr int shift[4] = {4, 0, 12, 8};
-    return (field[static_cast<std::size_t>(40 * y + x / 4)] >> shift[x % 4]) & 0xF;
+    return (words[40 * y + x / 4] >> shift[x % 4]) & 0xF;
+}
+
+inline int Nibble(const Field& field, int x, int y) {
+    return Nibble(field.data(), x, y);
 }
 
 // The cells whose live bit is set, marks and text pixels in the other bits ignored.
