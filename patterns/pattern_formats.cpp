@@ -132,6 +132,17 @@ bool ReadIntegers(std::string_view text, std::span<long> values) {
     return SkipToEndOfText(reader);
 }
 
+// The integer reader holds larger values at its bound, where cells far apart would fall on one
+// place: a coordinate that reaches the bound is refused rather than read as another.
+std::string CoordinateProblem(int line, std::span<const long> values) {
+    for (long value : values) {
+        if (value <= -TextIntegerBound || value >= TextIntegerBound) {
+            return LineProblem(line, ": coordinate out of range");
+        }
+    }
+    return {};
+}
+
 std::string BadCharacter(int line, char c, std::string_view expected) {
     return LineProblem(line, ": '" + std::string(1, c) + "' is not " + std::string(expected));
 }
@@ -330,6 +341,7 @@ std::string ParseLifeLines(TextReader& reader, CellSet& cells, std::string& desc
                 if (!ReadIntegers(tagged.text, at)) {
                     return LineProblem(line, ": bad #P line");
                 }
+                reason = CoordinateProblem(line, at);
                 block_x = at[0];
                 row_y = at[1];
             }
@@ -340,7 +352,8 @@ std::string ParseLifeLines(TextReader& reader, CellSet& cells, std::string& desc
             if (!ReadIntegers(text, at)) {
                 return LineProblem(line, NotCellLine);
             }
-            if (!AddCell(cells, at[0], at[1])) {
+            reason = CoordinateProblem(line, at);
+            if (reason.empty() && !AddCell(cells, at[0], at[1])) {
                 return std::string(TooLargeReason);
             }
         }

@@ -241,7 +241,6 @@ std::string WriteAndRename(const std::string& folder, const std::string& target,
 }
 
 constexpr char CtrlZ = 0x1A;
-constexpr long IntegerBound = 1000000;
 
 bool IsBlankCode(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
@@ -280,7 +279,7 @@ bool ParseInteger(std::string_view token, long& value) {
         if (digit < 0) {
             return false;
         }
-        magnitude = std::min(magnitude * base + digit, IntegerBound);
+        magnitude = std::min(magnitude * base + digit, TextIntegerBound);
     }
     value = negative ? -magnitude : magnitude;
     return true;

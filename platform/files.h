@@ -70,8 +70,9 @@ void SkipTextLine(TextReader& reader);
 // Reads one integer: characters of code 20h or below are skipped, line ends included; the run
 // of characters above 20h that follows must be an optional sign, then decimal digits or "$"
 // and hexadecimal digits. At the end of the text, before any such run, the integer is 0.
-// Returns false, consuming the run, when it is no integer. Values beyond +-1000000 are held at
-// that bound.
+// Returns false, consuming the run, when it is no integer. Values beyond +-TextIntegerBound are
+// held at that bound.
+constexpr long TextIntegerBound = 1000000;
 bool ReadTextInteger(TextReader& reader, long& value);
 
 // The line end that DOS text files are written with.

@@ -252,6 +252,9 @@ TEST(PatternFormats, Life105) {
         {"O for a live cell", "#Life 1.05\n#P 0 0\n.*\n*O\n", "line 4: 'O' is not . or *"},
         {"blocks too far apart", "#Life 1.05\n#P 0 0\n*\n#P 160 0\n*\n",
          std::string(TooLargeReason)},
+        // Read as one place, the two blocks would make a single cell.
+        {"blocks beyond the reader's bound", "#Life 1.05\n#P 2000000 0\n*\n#P 3000000 0\n*\n",
+         "line 2: coordinate out of range"},
     };
     ExpectRefused("P.LIF", refused);
 }
@@ -268,6 +271,7 @@ TEST(PatternFormats, Life106) {
          {{0, 0}, {5, 0}}},
         {"#P means nothing here", "#Life 1.06\n#P 50 50\n0 0\n", "", {{0, 0}}},
         {"only the first line", "#Life 1.06", "", {}},
+        {"just inside the reader's bound", "#Life 1.06\n999999 -999999\n", "", {{0, 0}}},
     };
     ExpectReads("P.LIF", reads);
 
@@ -277,7 +281,10 @@ TEST(PatternFormats, Life106) {
         {"garbage", "#Life 1.06\n\x01\x02 b\n", "line 2 is not a cell line"},
         {"wrong rule", "#Life 1.06\n#R 3/23\n0 0\n", "rule 3/23 is not Life"},
         {"too wide", "#Life 1.06\n0 0\n160 0\n", std::string(TooLargeReason)},
-        {"too tall, far apart", "#Life 1.06\n0 -1000000\n0 1000000\n", std::string(TooLargeReason)},
+        {"too tall, far apart", "#Life 1.06\n0 -999999\n0 999999\n", std::string(TooLargeReason)},
+        // Read as one place, the two cells would make a single cell.
+        {"cells beyond the reader's bound", "#Life 1.06\n-2000000 5\n-3000000 5\n",
+         "line 2: coordinate out of range"},
     };
     ExpectRefused("P.LIF", refused);
 }
