@@ -250,6 +250,16 @@ TEST(HeadlessTrace, LinesHaveTheirExactForms) {
     EXPECT_EQ(ReadWholeFile(dir / "trace.txt"), file_text);
 }
 
+// Opened, but every write fails: the run must not end as if the trace were whole.
+TEST(HeadlessTrace, UnwritableTraceFailsTheRun) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    HeadlessOptions options;
+    options.trace_path = "/dev/full";
+    EXPECT_THROW(RunHeadless(options, MakeTraceEvents), std::runtime_error);
+}
+
 TEST(HeadlessTrace, NothingIsKeptUnlessAsked) {
     HeadlessOptions options;
     EXPECT_TRUE(RunHeadless(options, MakeTraceEvents).trace.empty());
@@ -302,6 +312,7 @@ TEST(HeadlessMain, UsageErrorsExitWith2) {
         "--script /nonexistent",
         "--dir /nonexistent",
         "--trace /nonexistent/dir/trace.txt",
+        "--keys x --trace /dev/full",
     };
     for (const char* arguments : cases) {
         EXPECT_EQ(RunExecutable(arguments), 2) << arguments;

@@ -39,7 +39,7 @@ struct HeadlessResult {
 
 // Runs the whole program (or `entry`, for tests of a part of it) under the script.
 // Throws std::invalid_argument for a malformed script, a directory it cannot enter or a trace
-// file it cannot write, before the program starts; std::runtime_error for a shot or dump that
-// cannot be written. Whatever way it ends, the front end, the current directory and the model
-// byte are put back.
+// file it cannot open, before the program starts; std::runtime_error for a shot, a dump or a
+// trace file that cannot be written. Whatever way it ends, the front end, the current
+// directory and the model byte are put back.
 HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)() = nullptr);

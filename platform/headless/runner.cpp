@@ -81,6 +81,17 @@ class ScriptFrontEnd final : public FrontEnd {
 
     std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }
 
+    // The trace file is written as the run goes; a write that failed on the way (a full disk)
+    // shows only here.
+    void CloseTraceFile() {
+        if (trace_file_.is_open()) {
+            trace_file_.close();
+            if (!trace_file_) {
+                throw std::runtime_error("cannot write the trace " + options_.trace_path);
+            }
+        }
+    }
+
   private:
     // The moment a person would type: first what the script wants captured, then the key.
     void TypeNext() {
@@ -169,6 +180,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)()) {
     SetModelByte(options.model_byte);
     HeadlessResult result;
     result.exit_status = RunProgram(entry != nullptr ? entry : VivarixMain);
+    front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();
     return result;
 }
