@@ -60,6 +60,26 @@ SDL_Rect PictureArea(int w, int h) {
     return SDL_Rect{(w - area_w) / 2, (h - area_h) / 2, area_w, area_h};
 }
 
+// Keeps `texture` if it has that size, else makes it anew; false, and no texture, when SDL
+// cannot.
+bool FitTexture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, SDL_ScaleMode scale,
+                int width, int height) {
+    if (texture != nullptr) {
+        int w = 0;
+        int h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) {
+            return true;
+        }
+        SDL_DestroyTexture(texture);
+    }
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, access, width, height);
+    if (texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture, scale);
+    return true;
+}
+
 bool ReportNoWindow(const char* reason) {
     std::fprintf(stderr,
                  "vivarix: cannot open a window (%s); without a display use vivarix-headless.\n",
@@ -226,6 +246,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         DestroyTextures();
         needs_present_ = true;
         break;
+    case SDL_RENDER_TARGETS_RESET: // the prescaled texture lost its content
+        needs_present_ = true;
+        break;
     default:
         break;
     }
@@ -315,35 +338,10 @@ void SdlWindow::Present() {
 }
 
 bool SdlWindow::PrepareTextures(int picture_width, int prescaled_width, int prescaled_height) {
-    if (picture_texture_ == nullptr || picture_texture_width_ != picture_width) {
-        if (picture_texture_ != nullptr) {
-            SDL_DestroyTexture(picture_texture_);
-        }
-        picture_texture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                              picture_width, PictureHeight);
-        if (picture_texture_ == nullptr) {
-            return false;
-        }
-        SDL_SetTextureScaleMode(picture_texture_, SDL_ScaleModeNearest);
-        picture_texture_width_ = picture_width;
-    }
-    if (prescaled_texture_ == nullptr || prescaled_width_ != prescaled_width ||
-        prescaled_height_ != prescaled_height) {
-        if (prescaled_texture_ != nullptr) {
-            SDL_DestroyTexture(prescaled_texture_);
-        }
-        prescaled_texture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                              prescaled_width, prescaled_height);
-        if (prescaled_texture_ == nullptr) {
-            return false;
-        }
-        SDL_SetTextureScaleMode(prescaled_texture_, SDL_ScaleModeLinear);
-        prescaled_width_ = prescaled_width;
-        prescaled_height_ = prescaled_height;
-    }
-    return true;
+    return FitTexture(renderer_, picture_texture_, SDL_TEXTUREACCESS_STREAMING,
+                      SDL_ScaleModeNearest, picture_width, PictureHeight) &&
+           FitTexture(renderer_, prescaled_texture_, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear,
+                      prescaled_width, prescaled_height);
 }
 
 void SdlWindow::DestroyTextures() {

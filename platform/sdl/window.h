@@ -43,9 +43,6 @@ class SdlWindow final : public FrontEnd {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_texture_ = nullptr;   // the picture, one texel per pixel
     SDL_Texture* prescaled_texture_ = nullptr; // the picture blown up by whole factors
-    int picture_texture_width_ = 0;
-    int prescaled_width_ = 0;
-    int prescaled_height_ = 0;
     SquareWave speaker_;
 
     Uint64 clock_start_ = 0;
