@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,22 +16,14 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
+#include "tests/scratch_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ScratchDir(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / ("vivarix_headless_test_" + std::string(name));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using scratch_files::FileText;
+using scratch_files::ScratchFolder;
 
 int RunWithKeys(const std::string& keys, void (*entry)()) {
     HeadlessOptions options;
@@ -171,14 +162,14 @@ TEST(HeadlessCapture, CommandsAtTheEndRunBeforeTheProgramIsEnded) {
 }
 
 TEST(HeadlessCapture, DumpAndShotHoldWhatThePersonSaw) {
-    const fs::path dir = ScratchDir("capture");
+    const ScratchFolder dir;
     HeadlessOptions options;
     options.keys = "{dump " + (dir / "one.bin").string() + "}{shot " + (dir / "one.png").string() +
                    "}a{dump " + (dir / "two.bin").string() + "}b";
     EXPECT_EQ(RunHeadless(options, DrawThenWaitTwice).exit_status, 0);
 
-    const std::string one = ReadWholeFile(dir / "one.bin");
-    const std::string two = ReadWholeFile(dir / "two.bin");
+    const std::string one = FileText(dir / "one.bin");
+    const std::string two = FileText(dir / "two.bin");
     ASSERT_EQ(one.size(), ScreenBufferBytes);
     ASSERT_EQ(two.size(), ScreenBufferBytes);
     EXPECT_EQ(static_cast<std::uint8_t>(one[0]), 0xE4);
@@ -186,7 +177,7 @@ TEST(HeadlessCapture, DumpAndShotHoldWhatThePersonSaw) {
     EXPECT_EQ(static_cast<std::uint8_t>(two[1]), 0xFF);
 
     // A PNG of 320 x 200: the signature, then IHDR with big-endian width and height.
-    const std::string png = ReadWholeFile(dir / "one.png");
+    const std::string png = FileText(dir / "one.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
     EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -198,11 +189,11 @@ void WaitInTextMode() {
 }
 
 TEST(HeadlessCapture, TextScreenShotIs640Wide) {
-    const fs::path dir = ScratchDir("textshot");
+    const ScratchFolder dir;
     HeadlessOptions options;
     options.keys = "{shot " + (dir / "text.png").string() + "}a";
     RunHeadless(options, WaitInTextMode);
-    const std::string png = ReadWholeFile(dir / "text.png");
+    const std::string png = FileText(dir / "text.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\0\xC8", 8));
 }
@@ -228,7 +219,7 @@ void MakeTraceEvents() {
 }
 
 TEST(HeadlessTrace, LinesHaveTheirExactForms) {
-    const fs::path dir = ScratchDir("trace");
+    const ScratchFolder dir;
     HeadlessOptions options;
     options.keep_trace = true;
     options.trace_path = (dir / "trace.txt").string();
@@ -247,7 +238,7 @@ TEST(HeadlessTrace, LinesHaveTheirExactForms) {
     for (const std::string& line : expected) {
         file_text += line + '\n';
     }
-    EXPECT_EQ(ReadWholeFile(dir / "trace.txt"), file_text);
+    EXPECT_EQ(FileText(dir / "trace.txt"), file_text);
 }
 
 // Opened, but every write fails: the run must not end as if the trace were whole.
@@ -275,10 +266,10 @@ void LookAround() {
 }
 
 TEST(HeadlessOptionsTest, DirectoryModelByteAndClockApplyToTheRunOnly) {
-    const fs::path dir = ScratchDir("options");
+    const ScratchFolder dir;
     const fs::path before = fs::current_path();
     HeadlessOptions options;
-    options.dir = dir.string();
+    options.dir = dir.path().string();
     options.model_byte = 0xFD;
     options.clock = [] { return 42.5; };
     EXPECT_EQ(RunHeadless(options, LookAround).exit_status, 0);
