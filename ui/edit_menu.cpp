@@ -17,7 +17,7 @@ constexpr std::uint8_t StartRow = 50;
 // row 30, so that the text does not flicker while the cursor moves across that band.
 constexpr int HideAboveRow = 25;
 constexpr int ShowBelowRow = 30;
-// Where a single step puts the cursor when it takes the text away: in the band where the
+// Where a single step puts the cursor when it takes the text away: above row 25, where the
 // text stays hidden, so that further steps run on a clean picture.
 constexpr std::uint8_t StepColumn = 20;
 constexpr std::uint8_t StepRow = 20;
