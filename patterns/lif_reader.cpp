@@ -16,7 +16,8 @@
 
 namespace {
 
-// Below this box row the description and the prompt would cover the pattern's place.
+// The description and the prompt stand over grid rows 0 to 11; once the box comes this near
+// them, they go for good, so that they hide nothing of the pattern's place.
 constexpr int PromptClearRow = 15;
 
 // The box, and so every cell of the pattern, lies within the part of the grid that the box

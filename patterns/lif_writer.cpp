@@ -13,7 +13,8 @@
 
 namespace {
 
-// Below this corner row the prompt would cover the area being marked.
+// The prompt stands over grid rows 0 to 7; once the corner comes this near it, the prompt goes
+// for the rest of the phase, so that it hides nothing of the area being marked.
 constexpr int PromptClearRow = 15;
 
 void MarkCursor(void (*mark)(std::uint8_t, std::uint8_t), int x, int y) {

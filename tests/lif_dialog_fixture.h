@@ -15,6 +15,7 @@
 #include "engine/grid.h"
 #include "patterns/lif_format.h"
 #include "platform/headless/headless.h"
+#include "platform/screen_buffer.h"
 #include "tests/scenario.h"
 #include "tests/scratch_files.h"
 
@@ -82,6 +83,20 @@ inline bool FieldIsClean() {
         }
     }
     return true;
+}
+
+// Whether anything stands in the first text row (scan lines 0 to 7). Over an empty field, with
+// no mark above grid row 5, only a dialog's first prompt line can.
+inline bool FirstTextRowShown() {
+    constexpr std::size_t LineBytes = 80;
+    for (std::size_t line = 0; line < 8; ++line) {
+        const std::size_t start = (line % 2 == 0 ? 0 : 2 * OddBankWord) + line / 2 * LineBytes;
+        if (std::any_of(ScreenBuffer + start, ScreenBuffer + start + LineBytes,
+                        [](std::uint8_t b) { return b != 0; })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct DialogRun {

@@ -208,6 +208,19 @@ TEST_F(ReadLifeFileTest, PromptAndDescription) {
               std::string::npos);
 }
 
+// The description and the prompt go for good at the first move after which the box corner row
+// is below 15; at 15 or more they stay.
+TEST_F(ReadLifeFileTest, PromptGoesOnceTheBoxComesNearIt) {
+    WriteFile(folder_ / "GLIDER.LIF", GliderText);
+    std::vector<bool> shown;
+    const std::string to_row_15 = Repeat("{Up}", 34);
+    RunDialog(ReadLifeFile, {},
+              "glider{Enter}{check}" + to_row_15 + "{check}{Up}{check}" + Repeat("{Down}", 10) +
+                  "{check} ",
+              folder_.path(), [&](std::string_view) { shown.push_back(FirstTextRowShown()); });
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
+}
+
 TEST_F(ReadLifeFileTest, PatternOnlyAddsCells) {
     WriteFile(folder_ / "GLIDER.LIF", GliderText);
     std::vector<Cell> field = {{79, 49}, {80, 50}, {10, 10}};

@@ -158,6 +158,39 @@ TEST(WriteLifeFile, AreasAndDescriptions) {
     }
 }
 
+// The prompt of each phase goes for good at the first arrow key after which the corner row
+// (the fixed corner's, in the stretch phase) is below 15; at 15 or more it stays.
+TEST(WriteLifeFile, PromptGoesOnceTheCornerComesNearIt) {
+    struct Case {
+        const char* what;
+        std::string keys; // with a {check} wherever the prompt is looked for
+        std::vector<bool> shown;
+    };
+    const std::string to_row_15 = Repeat("{Up}", 35);
+    const Case cases[] = {
+        {"corner at row 15",
+         to_row_15 + "{check} " + "{check}{Right}{Down}{check} ",
+         {true, true, true}},
+        {"corner at row 14",
+         to_row_15 + "{Up}{check} " + "{check}{Right}{check} ",
+         {false, true, false}},
+        {"corner back down after row 14",
+         to_row_15 + "{Up}" + Repeat("{Down}", 5) + "{check} " + "{Right}{check} ",
+         {false, true}},
+        {"far corner above row 15, corner at row 15",
+         to_row_15 + " " + Repeat("{Up}", 5) + "{check} ",
+         {true}},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        std::vector<bool> shown;
+        DialogRun run = RunDialog(WriteLifeFile, {}, "d{Enter}A{Enter}" + c.keys, folder.path(),
+                                  [&](std::string_view) { shown.push_back(FirstTextRowShown()); });
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(shown, c.shown) << c.what;
+    }
+}
+
 TEST(WriteLifeFile, ReplacesAFileOfThatNameInAnyLetterCase) {
     ScratchFolder folder;
     WriteFile(folder / "GLIDER.LIF", "an older and much longer pattern file\r\n0  0\r\n1  1\r\n");
