@@ -13,6 +13,7 @@
 #include "engine/grid.h"
 #include "platform/console.h"
 #include "tests/scenario.h"
+#include "tests/scratch_files.h"
 #include "ui/program.h"
 
 namespace {
@@ -90,13 +91,17 @@ struct Session {
     std::map<std::string, View, std::less<>> at;
 };
 
-Session RunEdit(const std::string& keys, const CellSet& cells = {}) {
+// `dir`: the current folder for the file dialogs; empty, unchanged.
+Session RunEdit(const std::string& keys, const CellSet& cells = {}, const std::string& dir = {}) {
     setup_cells = cells;
     returned = false;
     Session session;
-    session.result = scenario::Run(
-        keys, [&session](std::string_view tag) { session.at[std::string(tag)] = Look(); },
-        EditEntry);
+    HeadlessOptions options;
+    options.keys = keys;
+    options.dir = dir;
+    options.keep_trace = true;
+    options.on_check = [&session](std::string_view tag) { session.at[std::string(tag)] = Look(); };
+    session.result = RunHeadless(options, EditEntry);
     return session;
 }
 
@@ -307,6 +312,42 @@ TEST(EditMenu, ClearWipesTheFieldAndTheTextComesBackBelowRow30) {
         EXPECT_EQ(after.text_shown, c.shown);
         EXPECT_EQ(Where(after.cursor), Where(Cell{80, c.row}));
     }
+}
+
+// The dialogs draw over the whole screen: afterwards the cursor is back where it stood, no mark
+// of theirs or of the cursor is left, and the text returns at once if the cursor is below row 30.
+TEST(EditMenu, AfterTheDialogsTheCursorKeepsItsPlaceAndTheTextFollowsItsRow) {
+    scratch_files::ScratchFolder folder;
+    scratch_files::WriteFile(folder / "BLOCK.LIF", "Block\r\n0  0\r\n1  0\r\n0  1\r\n1  1\r\n");
+    const CellSet field = {{5, 60}, {120, 10}};
+    CellSet with_block = field;
+    with_block.insert({{80, 50}, {81, 50}, {80, 51}, {81, 51}}); // the box starts centred
+    struct Case {
+        const char* name;
+        const char* dialog_keys;
+        int row;
+        bool shown;
+        const CellSet& cells;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"R below row 30",      "rblock{Enter} ",                   50, true,  with_block},
+        {"R between 25 and 30", "rblock{Enter} ",                   28, false, with_block},
+        {"W below row 30",      "wsome cells{Enter}saved{Enter}  ", 50, true,  field},
+        {"W between 25 and 30", "wsome cells{Enter}saved{Enter}  ", 28, false, field},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Session s = RunEdit(PathTo(80, c.row) + c.dialog_keys + "{check after}{F1}", field,
+                                  folder.path().string());
+        EXPECT_EQ(s.result.exit_status, 0);
+        const View& after = s.at.at("after");
+        EXPECT_EQ(after.text_shown, c.shown);
+        EXPECT_EQ(Where(after.cursor), Where(Cell{80, c.row}));
+        EXPECT_EQ(Describe(after.cells), Describe(c.cells));
+    }
+    EXPECT_EQ(scratch_files::FolderNames(folder.path()).size(), 2u) << "BLOCK.LIF and the save";
 }
 
 std::vector<int> random_draws;
