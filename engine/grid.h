@@ -7,8 +7,8 @@
 
 constexpr int GridColumns = 160;
 constexpr int GridRows = 100;
-constexpr int GridWords = 4000;    // words of the even bank, of WorkGrid and of SavedScreen
-constexpr int OddBankWord = 4096;  // first word of the odd bank
+constexpr int GridWords = 4000;   // words of the even bank, of WorkGrid and of SavedScreen
+constexpr int OddBankWord = 4096; // first word of the odd bank
 constexpr int EvenBankBytes = 8000;
 constexpr int UsedBufferBytes = 16192; // both banks and the gap between them
 
