@@ -136,14 +136,17 @@ class Parser {
     }
 
     static std::optional<ScriptCommandKind> FileCommand(std::string_view word) {
-        if (SameName(word, "shot")) {
-            return ScriptCommandKind::Shot;
-        }
-        if (SameName(word, "shot43")) {
-            return ScriptCommandKind::Shot43;
-        }
-        if (SameName(word, "dump")) {
-            return ScriptCommandKind::Dump;
+        struct Command {
+            std::string_view name;
+            ScriptCommandKind kind;
+        };
+        static constexpr Command Commands[] = {{"shot", ScriptCommandKind::Shot},
+                                               {"shot43", ScriptCommandKind::Shot43},
+                                               {"dump", ScriptCommandKind::Dump}};
+        for (const Command& command : Commands) {
+            if (SameName(word, command.name)) {
+                return command.kind;
+            }
         }
         return std::nullopt;
     }
