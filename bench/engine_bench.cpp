@@ -7,8 +7,8 @@
 
 #include "engine/generation.h"
 #include "engine/step_paths.h"
-#include "tests/fields.h"
-#include "tests/reference_life.h"
+#include "tests/support/fields.h"
+#include "tests/support/reference_life.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/menu_script.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {

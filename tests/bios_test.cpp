@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "fake_front_end.h"
 #include "platform/bios.h"
 #include "platform/font.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/fake_front_end.h"
 
 namespace {
 

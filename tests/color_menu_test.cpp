@@ -10,7 +10,7 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "tests/menu_script.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {
@@ -117,7 +117,8 @@ TEST(ColorMenu, KeyTable) {
         EXPECT_EQ(CurrentVideoState().palette, c.palette_after) << c.name;
         EXPECT_EQ(ColorCalls(result.trace), c.calls) << c.name;
         EXPECT_EQ(next_key, 'z') << c.name;
-        menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace), menu_lines, c.name);
+        menu_test::ExpectPrinted(scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
+                                 menu_lines, c.name);
         // Whatever the field held, the menu leaves the three samples and nothing else.
         EXPECT_TRUE(menu_test::EvenBank() == samples) << c.name;
         EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == samples) << c.name;

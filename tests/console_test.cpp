@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "fake_front_end.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/frontend.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/fake_front_end.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/frontend.h"
-#include "tests/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/console.h"
-#include "tests/scenario.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scenario.h"
+#include "tests/support/scratch_files.h"
 #include "ui/program.h"
 
 namespace {
@@ -149,7 +149,8 @@ TEST(EditMenu, OnEntryTheTextShowsAndTheCursorIsAt80_50) {
 }
 
 TEST(EditMenu, TextLinesAsPrinted) {
-    const auto lines = scenario::Printed(RunEdit("{F1}").result.trace);
+    const auto lines =
+        scenario::Printed(RunEdit("{F1}").result.trace, scenario::UnfinishedLine::Dropped);
     ASSERT_EQ(lines.size(), 6u);
     const std::string expected[6] = {
         std::string(10, ' ') + "-- Edit Menu --" + std::string(13, ' '),
@@ -229,9 +230,9 @@ TEST(EditMenu, KeyTable) {
     // clang-format on
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Session s = RunEdit(PathTo(c.start.first, c.start.second) + "{check before}" +
-                                      c.keys + "{check after}{F1}",
-                                  c.cells);
+        const Session s =
+            RunEdit(PathTo(c.start.x, c.start.y) + "{check before}" + c.keys + "{check after}{F1}",
+                    c.cells);
         EXPECT_EQ(s.result.exit_status, 0);
         EXPECT_EQ(Where(s.at.at("before").cursor), Where(c.start));
         EXPECT_EQ(Where(s.at.at("after").cursor), Where(c.end));
@@ -399,7 +400,7 @@ TEST(EditMenu, LeavingKeysEraseTheCursorAndOthersKeepTheMenuOpen) {
         EXPECT_EQ(s.result.exit_status, c.leaves ? 0 : 3); // 3: the script ran out first
         if (c.leaves) {
             EXPECT_TRUE(scenario::MarkPixels(TextScanLines).empty());
-            EXPECT_EQ(Describe(after_return.cells), "(80,51)(81,50)");
+            EXPECT_EQ(Describe(after_return.cells), "(81,50)(80,51)");
             for (const std::uint16_t word : after_return.saved) {
                 EXPECT_EQ(word & 0x3333, 0) << "a mark left in SavedScreen";
             }

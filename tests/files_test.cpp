@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 
-#include "tests/scratch_files.h"
+#include "tests/support/scratch_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

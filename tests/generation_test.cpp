@@ -2,8 +2,9 @@
 
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
-#include "tests/reference_life.h"
+#include "tests/support/fields.h"
+#include "tests/support/reference_life.h"
+#include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,13 @@
 
 namespace {
 
-using CellSet = std::set<std::pair<int, int>>;
 using fields::AllVariants;
 using fields::Generate;
 using fields::NameOf;
 using fields::Variant;
 using reference::Field;
 using reference::Topology;
+using scenario::CellSet;
 
 Topology TopologyOf(Variant v) {
     return v == Variant::WordAtATime ? Topology::WordAtATime : Topology::Step;
@@ -38,16 +39,7 @@ void Load(const CellSet& cells) {
 }
 
 CellSet LiveCells() {
-    const Field field = reference::ReadScreen();
-    CellSet cells;
-    for (int y = 0; y < GridRows; ++y) {
-        for (int x = 0; x < GridColumns; ++x) {
-            if (field.At(x, y)) {
-                cells.insert({x, y});
-            }
-        }
-    }
-    return cells;
+    return scenario::LiveCells(scenario::EvenBank());
 }
 
 // The cells in which two fields differ, the first few of them, as "(x, y)(x, y)...".

@@ -2,16 +2,15 @@
 
 #include "platform/bios.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
-#include <utility>
 
 namespace {
 
-using CellSet = std::set<std::pair<int, int>>;
+using scenario::CellSet;
 
 class GridTest : public ::testing::Test {
   protected:
@@ -20,17 +19,7 @@ class GridTest : public ::testing::Test {
         ClearGrid();
     }
 
-    static CellSet LiveCells() {
-        CellSet cells;
-        for (int y = 0; y < GridRows; ++y) {
-            for (int x = 0; x < GridColumns; ++x) {
-                if (GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) {
-                    cells.insert({x, y});
-                }
-            }
-        }
-        return cells;
-    }
+    static CellSet LiveCells() { return scenario::LiveCells(scenario::EvenBank()); }
 
     static bool CopiesMatchScreen() {
         return std::memcmp(SavedScreen, ScreenBuffer, EvenBankBytes) == 0 &&

@@ -16,7 +16,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "patterns/lif.h"
 #include "patterns/lif_format.h"
 #include "platform/files.h"
-#include "tests/lif_dialog_fixture.h"
+#include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;
 
@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::string_view GliderText = "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n";
 
-const std::vector<Cell> GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 TEST(ParseLif, TextRules) {
     struct Case {
         const char* what;
         std::string text;
         std::string description;
-        std::vector<Cell> cells;
+        CellSet cells;
         int width;
         int height;
     };
@@ -64,9 +64,7 @@ TEST(ParseLif, TextRules) {
         LifPattern pattern;
         ASSERT_EQ(ParseLif(c.text, pattern), "") << c.what;
         EXPECT_EQ(pattern.description, c.description) << c.what;
-        std::vector<Cell> expected = c.cells;
-        std::sort(expected.begin(), expected.end(), RowMajor);
-        EXPECT_EQ(PatternCells(pattern), expected) << c.what;
+        EXPECT_EQ(PatternCells(pattern), c.cells) << c.what;
         EXPECT_EQ(pattern.width, c.width) << c.what;
         EXPECT_EQ(pattern.height, c.height) << c.what;
     }
@@ -136,8 +134,8 @@ TEST_F(ReadLifeFileTest, BoxStandsAtTheCentreAndThePatternLandsWhereItIs) {
         const char* what;
         std::string text;
         std::string moves;
-        BoxSeen box;              // where the box stands after the moves
-        std::vector<Cell> placed; // the live cells afterwards
+        BoxSeen box;    // where the box stands after the moves
+        CellSet placed; // the live cells afterwards
     };
     const Case cases[] = {
         {"description only", "d\r\n", "", {80, 50, 81, 51}, {}},
@@ -223,11 +221,10 @@ TEST_F(ReadLifeFileTest, PromptGoesOnceTheBoxComesNearIt) {
 
 TEST_F(ReadLifeFileTest, PatternOnlyAddsCells) {
     WriteFile(folder_ / "GLIDER.LIF", GliderText);
-    std::vector<Cell> field = {{79, 49}, {80, 50}, {10, 10}};
+    CellSet field = {{79, 49}, {80, 50}, {10, 10}};
     RunDialog(ReadLifeFile, field, "glider{Enter} ", folder_.path());
-    std::vector<Cell> expected = {{10, 10}, {79, 49}, {80, 49}, {80, 50},
-                                  {81, 50}, {79, 51}, {80, 51}, {81, 51}};
-    std::sort(expected.begin(), expected.end(), RowMajor);
+    CellSet expected = {{10, 10}, {79, 49}, {80, 49}, {80, 50},
+                        {81, 50}, {79, 51}, {80, 51}, {81, 51}};
     EXPECT_EQ(LiveCells(SavedScreen), expected);
 }
 
@@ -281,7 +278,7 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
         {"too wide for the field", "d\r\n1  1\r\n159  0\r\n",
          "Can't read p.LIF:\r\npattern too large for the field\r\n"},
     };
-    const std::vector<Cell> field = {{80, 50}, {81, 51}, {3, 90}};
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
         WriteFile(folder_ / "P.LIF", c.text);
         bool waited_with_field_intact = false;

@@ -6,7 +6,7 @@
 
 #include "patterns/lif.h"
 #include "patterns/lif_format.h"
-#include "tests/lif_dialog_fixture.h"
+#include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;
 
@@ -25,7 +25,7 @@ std::string Moves(int from_x, int from_y, int to_x, int to_y) {
            Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
 }
 
-const std::vector<Cell> GliderAtCorner = {{41, 50}, {42, 51}, {40, 52}, {41, 52}, {42, 52}};
+const CellSet GliderAtCorner = {{41, 50}, {42, 51}, {40, 52}, {41, 52}, {42, 52}};
 
 TEST(FormatLif, GliderExample) {
     LifPattern glider;
@@ -100,7 +100,7 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
 TEST(WriteLifeFile, AreasAndDescriptions) {
     struct Case {
         const char* what;
-        std::vector<Cell> field;
+        CellSet field;
         std::string keys;
         std::string file;
     };
@@ -232,10 +232,9 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
 TEST(WriteLifeFile, RoundTripThroughTheReader) {
     std::mt19937 random(2024);
     for (int round = 0; round < 8; ++round) {
-        std::vector<Cell> field;
+        CellSet field;
         for (int i = 0; i < 400; ++i) {
-            field.push_back(
-                {static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
+            field.insert({static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
         }
         int x1 = 1 + static_cast<int>(random() % 140);
         int y1 = 1 + static_cast<int>(random() % 80);
@@ -245,10 +244,10 @@ TEST(WriteLifeFile, RoundTripThroughTheReader) {
         RunDialog(WriteLifeFile, field,
                   SaveKeys("Round trip", "AREA", Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
                   folder.path());
-        std::vector<Cell> expected;
+        CellSet expected;
         for (Cell c : LiveCells(SavedScreen)) {
             if (c.x >= x1 && c.x <= x2 && c.y >= y1 && c.y <= y2) {
-                expected.push_back(c);
+                expected.insert(c);
             }
         }
 

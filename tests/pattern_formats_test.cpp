@@ -8,20 +8,20 @@
 #include "patterns/lif.h"
 #include "patterns/lif_format.h"
 #include "patterns/pattern_formats.h"
-#include "tests/lif_dialog_fixture.h"
+#include "tests/support/lif_dialog_fixture.h"
 #include "ui/program.h"
 
 using namespace lif_test;
 
 namespace {
 
-const std::vector<Cell> GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 struct Reads {
     const char* what;
     std::string text;
     std::string description;
-    std::vector<Cell> cells;
+    CellSet cells;
 };
 
 struct Refused {
@@ -35,9 +35,7 @@ void ExpectReads(std::string_view name, std::span<const Reads> cases) {
         LifPattern pattern;
         ASSERT_EQ(ParsePatternFile(name, c.text, pattern), "") << c.what;
         EXPECT_EQ(pattern.description, c.description) << c.what;
-        std::vector<Cell> expected = c.cells;
-        std::sort(expected.begin(), expected.end(), RowMajor);
-        EXPECT_EQ(PatternCells(pattern), expected) << c.what;
+        EXPECT_EQ(PatternCells(pattern), c.cells) << c.what;
     }
 }
 
@@ -306,7 +304,7 @@ const SameFile RPentomino[] = {
 };
 // clang-format on
 
-const std::vector<Cell> RPentominoCells = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+const CellSet RPentominoCells = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
 
 class PatternFormatsDialog : public testing::Test {
   protected:
@@ -343,7 +341,7 @@ TEST_F(PatternFormatsDialog, RefusedFileIsShownAndTheFieldSurvives) {
         {"P6.LIF", "#Life 1.06\n-80 0\n79 0\n",
          "Can't read p6.LIF:\r\npattern too large for the field\r\n"},
     };
-    const std::vector<Cell> field = {{80, 50}, {81, 51}, {3, 90}};
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
         WriteFile(folder_ / c.file, c.text);
         std::string typed = c.file;

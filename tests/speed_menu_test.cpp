@@ -9,7 +9,7 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "tests/menu_script.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {
@@ -111,7 +111,8 @@ TEST(SpeedMenu, KeyTable) {
         EXPECT_EQ(next_key, 'z') << c.name;
         EXPECT_TRUE(picture_restored) << c.name;
         EXPECT_TRUE(cursor_home) << c.name;
-        menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace), ExpectedPrint(c), c.name);
+        menu_test::ExpectPrinted(scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
+                                 ExpectedPrint(c), c.name);
     }
 }
 
@@ -128,7 +129,8 @@ TEST(SpeedMenu, ChoiceReachesTheMainMenu) {
     EXPECT_FALSE(buffered_at_check);
 
     int main_menus = 0;
-    for (const menu_test::PrintedLine& line : menu_test::PrintedLines(result.trace)) {
+    for (const menu_test::PrintedLine& line :
+         scenario::Printed(result.trace, scenario::UnfinishedLine::Kept)) {
         main_menus += line.text == "            -- Main Menu --           " ? 1 : 0;
     }
     EXPECT_EQ(main_menus, 2);

@@ -10,8 +10,8 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
-#include "tests/menu_script.h"
+#include "tests/support/fields.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {
@@ -162,7 +162,7 @@ TEST(SpeedTest, TimesTheVariantBetweenBeeps) {
         EXPECT_EQ(after->substr(0, 15), "int 10h AX=0E20") << c.name;
 
         menu_test::ExpectPrinted(
-            menu_test::PrintedLines(result.trace),
+            scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
             ExpectedPrint(c.buffered, {" 291280", "54.930", "18.205", "3.433"}), c.name);
         EXPECT_TRUE(menu_test::EvenBank() == start) << c.name;
         EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == start) << c.name;
@@ -193,7 +193,7 @@ TEST(SpeedTest, ResultsPageFigures) {
         clock.elapsed = c.elapsed;
         const HeadlessResult result = RunSpeedTest(clock, true, "t");
         ASSERT_EQ(result.exit_status, 0) << c.name;
-        menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace),
+        menu_test::ExpectPrinted(scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
                                  ExpectedPrint(true, c.figures), c.name);
     }
 }

@@ -6,8 +6,8 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
-#include "tests/reference_life.h"
+#include "tests/support/fields.h"
+#include "tests/support/reference_life.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,13 +21,21 @@
 #include "engine/grid.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
+#include "tests/support/fields.h"
 
 namespace scenario {
 
 // ---- Cells and fields -------------------------------------------------------------------
 
-using Cell = std::pair<int, int>; // column, row
+// A cell by column and row. Cells order by row, then column, as the field lies in memory.
+struct Cell {
+    int x;
+    int y;
+    friend auto operator<=>(const Cell& a, const Cell& b) {
+        return a.y != b.y ? a.y <=> b.y : a.x <=> b.x;
+    }
+    bool operator==(const Cell&) const = default;
+};
 using CellSet = std::set<Cell>;
 using Field = std::array<std::uint16_t, GridWords>; // words as in the even bank
 
@@ -52,17 +61,22 @@ inline int Nibble(const Field& field, int x, int y) {
     return Nibble(field.data(), x, y);
 }
 
-// The cells whose live bit is set, marks and text pixels in the other bits ignored.
-inline CellSet LiveCells(const Field& field) {
+// The cells of a copy of the field whose live bit is set, marks and text pixels in the other
+// bits ignored.
+inline CellSet LiveCells(const std::uint16_t* words) {
     CellSet cells;
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
-            if ((Nibble(field, x, y) & 8) != 0) {
+            if ((Nibble(words, x, y) & 8) != 0) {
                 cells.insert({x, y});
             }
         }
     }
     return cells;
+}
+
+inline CellSet LiveCells(const Field& field) {
+    return LiveCells(field.data());
 }
 
 inline Field FieldOf(const CellSet& cells) {
@@ -187,8 +201,14 @@ struct PrintedLine {
     std::string colors; // the pixel value of each character, as a digit
 };
 
-// What the teletype wrote, one entry per line that ended with CR LF.
-inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace) {
+// What becomes of a last line that the trace leaves without CR LF: a menu waiting for its key
+// has printed its prompt, while a page that went on to other output has nothing pending.
+enum class UnfinishedLine { Dropped, Kept };
+
+// What the teletype wrote, one entry per line that ended with CR LF, then the unfinished last
+// line as `unfinished` says (kept only when it holds a character).
+inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace,
+                                        UnfinishedLine unfinished) {
     std::vector<PrintedLine> lines;
     PrintedLine line;
     for (const TeletypeChar& c : TeletypeCalls(trace)) {
@@ -202,12 +222,16 @@ inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace) {
             line = {};
         }
     }
+    if (unfinished == UnfinishedLine::Kept && !line.text.empty()) {
+        lines.push_back(line);
+    }
     return lines;
 }
 
-inline std::vector<std::string> PrintedLines(const std::vector<std::string>& trace) {
+// The texts of the lines that ended with CR LF.
+inline std::vector<std::string> PrintedTexts(const std::vector<std::string>& trace) {
     std::vector<std::string> texts;
-    for (const PrintedLine& line : Printed(trace)) {
+    for (const PrintedLine& line : Printed(trace, UnfinishedLine::Dropped)) {
         texts.push_back(line.text);
     }
     return texts;

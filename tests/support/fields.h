@@ -8,7 +8,7 @@
 #include "engine/grid.h"
 #include "engine/step_paths.h"
 #include "platform/screen_buffer.h"
-#include "tests/reference_life.h"
+#include "tests/support/reference_life.h"
 
 #include <cstring>
 

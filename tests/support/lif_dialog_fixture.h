@@ -16,62 +16,40 @@
 #include "patterns/lif_format.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/scenario.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scenario.h"
+#include "tests/support/scratch_files.h"
 
 namespace lif_test {
 
 namespace fs = std::filesystem;
 
-struct Cell {
-    int x;
-    int y;
-    auto operator<=>(const Cell&) const = default;
-};
-
-using scenario::Nibble;
+using scenario::Cell;
+using scenario::CellSet;
+using scenario::LiveCells;
 using scenario::Repeat;
 using scratch_files::FileText;
 using scratch_files::FolderNames;
 using scratch_files::ScratchFolder;
 using scratch_files::WriteFile;
 
-inline bool RowMajor(Cell a, Cell b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
-inline std::vector<Cell> Shifted(std::vector<Cell> cells, int x, int y) {
-    for (Cell& c : cells) {
-        c.x += x;
-        c.y += y;
+inline CellSet Shifted(const CellSet& cells, int x, int y) {
+    CellSet shifted;
+    for (const Cell c : cells) {
+        shifted.insert({c.x + x, c.y + y});
     }
-    return cells;
+    return shifted;
 }
 
-// The live cells of a pattern read from a file, sorted by row, then column.
-inline std::vector<Cell> PatternCells(const LifPattern& pattern) {
-    std::vector<Cell> cells;
+// The live cells of a pattern read from a file.
+inline CellSet PatternCells(const LifPattern& pattern) {
+    CellSet cells;
     for (int dy = 0; dy < LifRows; ++dy) {
         for (int dx = 0; dx < LifColumns; ++dx) {
             if (IsLive(pattern, dx, dy)) {
-                cells.push_back({dx, dy});
+                cells.insert({dx, dy});
             }
         }
     }
-    return cells;
-}
-
-// The live cells of a copy of the field, sorted by row, then column.
-inline std::vector<Cell> LiveCells(const std::uint16_t* words) {
-    std::vector<Cell> cells;
-    for (int y = 0; y < GridRows; ++y) {
-        for (int x = 0; x < GridColumns; ++x) {
-            if (Nibble(words, x, y) & 8) {
-                cells.push_back({x, y});
-            }
-        }
-    }
-    std::sort(cells.begin(), cells.end(), RowMajor);
     return cells;
 }
 
@@ -106,7 +84,7 @@ struct DialogRun {
 
 namespace detail {
 inline void (*dialog)();
-inline std::vector<Cell> cells;
+inline CellSet cells;
 inline std::uint16_t field_before[GridWords];
 
 inline void Entry() {
@@ -126,7 +104,7 @@ inline bool FieldUnchanged() {
 }
 
 // Runs `dialog` over a field holding `cells`, typing `keys`, with `folder` as the current one.
-inline DialogRun RunDialog(void (*dialog)(), std::vector<Cell> cells, const std::string& keys,
+inline DialogRun RunDialog(void (*dialog)(), CellSet cells, const std::string& keys,
                            const fs::path& folder,
                            std::function<void(std::string_view)> on_check = {}) {
     detail::dialog = dialog;

@@ -15,30 +15,13 @@
 #include "engine/grid.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace menu_test {
 
 using scenario::Field;
 
 using scenario::PrintedLine;
-
-// What the teletype wrote, one line per line end, the last one also without it.
-inline std::vector<PrintedLine> PrintedLines(const std::vector<std::string>& trace) {
-    std::vector<PrintedLine> lines(1);
-    for (const scenario::TeletypeChar& c : scenario::TeletypeCalls(trace)) {
-        if (c.code == '\n') {
-            lines.emplace_back();
-        } else if (c.code != '\r') {
-            lines.back().text += static_cast<char>(c.code);
-            lines.back().colors += static_cast<char>('0' + (c.color & 3));
-        }
-    }
-    if (lines.back().text.empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
 
 // How a line is expected: its text, and whether it went through PutHighlighted (capitals
 // at least in pixel value 3) or PutLine (everything in pixel value 2).
