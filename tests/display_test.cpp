@@ -28,7 +28,7 @@ std::string Describe(const std::vector<Interrupt>& calls) {
     return text;
 }
 
-std::vector<Interrupt> InterruptsOf(void (*entry)()) {
+std::vector<Interrupt> InterruptsOf(const std::function<void()>& entry) {
     return scenario::Interrupts(scenario::Run("", {}, entry).trace);
 }
 
@@ -42,7 +42,7 @@ std::string Describe(const std::vector<TeletypeChar>& chars) {
     return text;
 }
 
-std::vector<TeletypeChar> Written(void (*entry)()) {
+std::vector<TeletypeChar> Written(const std::function<void()>& entry) {
     return TeletypeCalls(scenario::Run("", {}, entry).trace);
 }
 
@@ -77,10 +77,9 @@ TEST(Video, EveryModeSetReappliesPaletteThenBackground) {
                                "10:0003/000F 10:0B00/0100 10:0B00/0002 ");
 }
 
-std::uint16_t mode_found[2];
-
 TEST(Video, GetVideoModeGivesTheModeWithoutTheColumnCount) {
-    const auto calls = InterruptsOf([] {
+    std::uint16_t mode_found[2] = {};
+    const auto calls = InterruptsOf([&] {
         mode_found[0] = GetVideoMode();
         SetVideoMode(4);
         mode_found[1] = GetVideoMode();
@@ -156,10 +155,9 @@ TEST(Text, TextsAreCutAtEightyCharactersLineEndIncluded) {
     }
 }
 
-VideoState state_after;
-
 TEST(Text, FullRowWrapsSoThatAnEmptyRowFollows) {
-    scenario::Run("", {}, [] {
+    VideoState state_after{};
+    scenario::Run("", {}, [&] {
         SetVideoMode(4);
         PutLine(std::string(40, '-'));
         state_after = CurrentVideoState();
@@ -168,11 +166,10 @@ TEST(Text, FullRowWrapsSoThatAnEmptyRowFollows) {
     EXPECT_EQ(state_after.cursor_column, 0);
 }
 
-std::uint8_t key_after_wait;
-
 TEST(Text, WaitKeyDropsWaitingKeysWaitsForANewOneAndDropsItToo) {
     // 'a' and F1 are waiting before the call; F2 is the new key; 'x' is read afterwards.
-    const HeadlessResult result = scenario::Run("{F2}x", {}, [] {
+    std::uint8_t key_after_wait = 0;
+    const HeadlessResult result = scenario::Run("{F2}x", {}, [&] {
         PostKeyCode('a');
         PostExtendedKey(ScanCode::F1);
         WaitKey();

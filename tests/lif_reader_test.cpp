@@ -183,7 +183,7 @@ TEST_F(ReadLifeFileTest, BoxStandsAtTheCentreAndThePatternLandsWhereItIs) {
         BoxSeen seen;
         DialogRun run =
             RunDialog(ReadLifeFile, {}, "p{Enter}" + c.moves + "{check box} ", folder_.path(),
-                      [&](std::string_view) { seen = SeeBox(std::min(16, c.box.y0)); });
+                      [&](const DialogRun&) { seen = SeeBox(std::min(16, c.box.y0)); });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(seen, c.box) << c.what << ": box at " << seen.x0 << "," << seen.y0;
         EXPECT_EQ(LiveCells(SavedScreen), c.placed) << c.what;
@@ -215,7 +215,7 @@ TEST_F(ReadLifeFileTest, PromptGoesOnceTheBoxComesNearIt) {
     RunDialog(ReadLifeFile, {},
               "glider{Enter}{check}" + to_row_15 + "{check}{Up}{check}" + Repeat("{Down}", 10) +
                   "{check} ",
-              folder_.path(), [&](std::string_view) { shown.push_back(FirstTextRowShown()); });
+              folder_.path(), [&](const DialogRun&) { shown.push_back(FirstTextRowShown()); });
     EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
 }
 
@@ -282,13 +282,13 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
     for (const Case& c : cases) {
         WriteFile(folder_ / "P.LIF", c.text);
         bool waited_with_field_intact = false;
-        DialogRun run =
-            RunDialog(ReadLifeFile, field, "p{Enter}{check message}x", folder_.path(),
-                      [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        DialogRun run = RunDialog(
+            ReadLifeFile, field, "p{Enter}{check message}x", folder_.path(),
+            [&](const DialogRun& so_far) { waited_with_field_intact = so_far.FieldUnchanged(); });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.what << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.what;
-        EXPECT_TRUE(FieldUnchanged()) << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
         EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
@@ -301,7 +301,7 @@ TEST_F(ReadLifeFileTest, UnreadableFileIsShownAndTheFieldSurvives) {
     DialogRun run = RunDialog(ReadLifeFile, {{80, 50}}, "huge{Enter}x", folder_.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.printed.find("Can't read huge.LIF:\r\nfile too large\r\n"), std::string::npos);
-    EXPECT_TRUE(FieldUnchanged());
+    EXPECT_TRUE(run.FieldUnchanged());
 }
 
 } // namespace

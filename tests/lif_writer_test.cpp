@@ -72,7 +72,7 @@ TEST(WriteLifeFile, GliderExample) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(FileText(folder / "glider.LIF"),
               "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n");
-    EXPECT_TRUE(FieldUnchanged());
+    EXPECT_TRUE(run.FieldUnchanged());
     EXPECT_TRUE(FieldIsClean());
     EXPECT_NE(run.printed.find("          -- Write a Life File. --\r\n"), std::string::npos);
     EXPECT_NE(run.printed.find("[_       .LIF]\r["), std::string::npos);
@@ -153,7 +153,7 @@ TEST(WriteLifeFile, AreasAndDescriptions) {
         DialogRun run = RunDialog(WriteLifeFile, c.field, c.keys, folder.path());
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(FileText(folder / "A.LIF"), c.file) << c.what;
-        EXPECT_TRUE(FieldUnchanged()) << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
         EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
@@ -185,7 +185,7 @@ TEST(WriteLifeFile, PromptGoesOnceTheCornerComesNearIt) {
         ScratchFolder folder;
         std::vector<bool> shown;
         DialogRun run = RunDialog(WriteLifeFile, {}, "d{Enter}A{Enter}" + c.keys, folder.path(),
-                                  [&](std::string_view) { shown.push_back(FirstTextRowShown()); });
+                                  [&](const DialogRun&) { shown.push_back(FirstTextRowShown()); });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
     }
@@ -214,14 +214,16 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
         ScratchFolder folder;
         fs::create_directories(folder / "TAKEN.LIF");
         bool waited_with_field_intact = false;
-        DialogRun run = RunDialog(
-            WriteLifeFile, GliderAtCorner,
-            SaveKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
-            folder.path(), [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        DialogRun run =
+            RunDialog(WriteLifeFile, GliderAtCorner,
+                      SaveKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
+                      folder.path(), [&](const DialogRun& so_far) {
+                          waited_with_field_intact = so_far.FieldUnchanged();
+                      });
         EXPECT_EQ(run.exit_status, 0) << c.typed;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.typed << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.typed;
-        EXPECT_TRUE(FieldUnchanged()) << c.typed;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.typed;
         EXPECT_TRUE(FieldIsClean()) << c.typed;
         EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"TAKEN.LIF"}) << c.typed;
         EXPECT_TRUE(fs::is_empty(folder / "TAKEN.LIF")) << c.typed;

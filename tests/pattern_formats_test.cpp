@@ -352,13 +352,13 @@ TEST_F(PatternFormatsDialog, RefusedFileIsShownAndTheFieldSurvives) {
             typed.resize(typed.size() - 4);
         }
         bool waited_with_field_intact = false;
-        DialogRun run =
-            RunDialog(ReadLifeFile, field, typed + "{Enter}{check message}x", folder_.path(),
-                      [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        DialogRun run = RunDialog(
+            ReadLifeFile, field, typed + "{Enter}{check message}x", folder_.path(),
+            [&](const DialogRun& so_far) { waited_with_field_intact = so_far.FieldUnchanged(); });
         EXPECT_EQ(run.exit_status, 0) << c.file;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.file << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.file;
-        EXPECT_TRUE(FieldUnchanged()) << c.file;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.file;
     }
 }
 

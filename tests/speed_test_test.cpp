@@ -33,14 +33,6 @@ Field AfterGenerations(Variant variant, int generations) {
     return menu_test::EvenBank();
 }
 
-bool start_buffered;
-
-void SpeedMenuEntry() {
-    menu_test::PrepareMenuField();
-    BufferedMode = start_buffered;
-    SpeedMenu();
-}
-
 const char* const ClockMark = "<clock read>";
 
 // A clock that the test controls. At each reading it marks the moment in the trace and
@@ -94,12 +86,15 @@ std::vector<ExpectedLine> ExpectedPrint(bool buffered, const std::vector<std::st
 }
 
 HeadlessResult RunSpeedTest(FakeClock& clock, bool buffered, const std::string& key) {
-    start_buffered = buffered;
     HeadlessOptions options;
     options.keys = key + "k{wait 100}z"; // the last key stays untyped: the script never runs out
     options.keep_trace = true;
     options.clock = [&clock] { return clock.Read(); };
-    return RunHeadless(options, SpeedMenuEntry);
+    return RunHeadless(options, [buffered] {
+        menu_test::PrepareMenuField();
+        BufferedMode = buffered;
+        SpeedMenu();
+    });
 }
 
 // The starting pattern must tell 999, 1000 and 1001 generations apart, and the word-at-a-time

@@ -78,44 +78,36 @@ inline bool FirstTextRowShown() {
 }
 
 struct DialogRun {
-    int exit_status;
-    std::string printed; // every character the teletype drew, in order
+    int exit_status = 0;
+    std::string printed;          // every character the teletype drew, in order
+    scenario::Field field_before; // the reference picture as the dialog found it
+
+    bool FieldUnchanged() const { return scenario::CopyOf(SavedScreen) == field_before; }
 };
 
-namespace detail {
-inline void (*dialog)();
-inline CellSet cells;
-inline std::uint16_t field_before[GridWords];
-
-inline void Entry() {
-    SetVideoMode(4);
-    ClearGrid();
-    for (Cell c : cells) {
-        SetCell(static_cast<std::uint8_t>(c.x), static_cast<std::uint8_t>(c.y));
-    }
-    std::copy(SavedScreen, SavedScreen + GridWords, field_before);
-    dialog();
-}
-} // namespace detail
-
-// The field as the dialog found it.
-inline bool FieldUnchanged() {
-    return std::equal(SavedScreen, SavedScreen + GridWords, detail::field_before);
-}
-
 // Runs `dialog` over a field holding `cells`, typing `keys`, with `folder` as the current one.
-inline DialogRun RunDialog(void (*dialog)(), CellSet cells, const std::string& keys,
+// `on_check` sees the run so far at each {check}.
+inline DialogRun RunDialog(void (*dialog)(), const CellSet& cells, const std::string& keys,
                            const fs::path& folder,
-                           std::function<void(std::string_view)> on_check = {}) {
-    detail::dialog = dialog;
-    detail::cells = std::move(cells);
+                           const std::function<void(const DialogRun&)>& on_check = {}) {
+    DialogRun run;
     HeadlessOptions options;
     options.keys = keys;
     options.dir = folder.string();
     options.keep_trace = true;
-    options.on_check = std::move(on_check);
-    HeadlessResult result = RunHeadless(options, detail::Entry);
-    DialogRun run{result.exit_status, {}};
+    if (on_check) {
+        options.on_check = [&](std::string_view) { on_check(run); };
+    }
+    HeadlessResult result = RunHeadless(options, [&] {
+        SetVideoMode(4);
+        ClearGrid();
+        for (const Cell c : cells) {
+            SetCell(static_cast<std::uint8_t>(c.x), static_cast<std::uint8_t>(c.y));
+        }
+        run.field_before = scenario::CopyOf(SavedScreen);
+        dialog();
+    });
+    run.exit_status = result.exit_status;
     for (const scenario::TeletypeChar& c : scenario::TeletypeCalls(result.trace)) {
         run.printed += static_cast<char>(c.code);
     }

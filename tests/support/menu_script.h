@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,8 @@ inline void PrepareMenuField() {
 // Runs `entry` with `typed_early` typed before it opens its menu and `keys` while it is open.
 // A last key, 'z', is typed only when the entry reads it after the menu, so that a code the
 // menu left behind would be read first.
-inline HeadlessResult RunMenuKeys(void (*entry)(), const std::string& typed_early,
-                                  const std::string& keys) {
+inline HeadlessResult RunMenuKeys(const std::function<void()>& entry,
+                                  const std::string& typed_early, const std::string& keys) {
     HeadlessOptions options;
     options.keys = typed_early + keys + "{wait 100}z";
     options.keep_trace = true;

@@ -254,10 +254,10 @@ inline int Count(const std::vector<std::string>& lines, std::string_view wanted)
 
 // ---- Running ------------------------------------------------------------------------------
 
-// Runs `entry` (the whole program when null) under the key script, with the trace kept.
+// Runs `entry` (the whole program when empty) under the key script, with the trace kept.
 inline HeadlessResult Run(const std::string& keys,
                           std::function<void(std::string_view)> on_check = {},
-                          void (*entry)() = nullptr, std::uint8_t model_byte = 0xFC) {
+                          const std::function<void()>& entry = {}, std::uint8_t model_byte = 0xFC) {
     HeadlessOptions options;
     options.keys = keys;
     options.keep_trace = true;
