@@ -13,7 +13,7 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
 #include "tests/scenario.h"

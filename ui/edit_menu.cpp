@@ -5,7 +5,7 @@
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
-#include "patterns/lif.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "ui/program.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/files.h"
 #include "tests/lif_dialog_fixture.h"
 

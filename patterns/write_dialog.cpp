@@ -5,9 +5,9 @@
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
-#include "patterns/lif.h"
-#include "patterns/lif_dialog.h"
-#include "patterns/lif_format.h"
+#include "patterns/file_dialog.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
