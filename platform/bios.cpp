@@ -111,7 +111,7 @@ void SetColor(std::uint8_t which, std::uint8_t value) {
     }
 }
 
-void ReadTicks(Registers& regs) {
+void TimeOfDayService(Registers& regs) {
     const double seconds = CurrentFrontEnd().ClockSeconds();
     const double ticks = seconds > 0 ? std::floor(seconds / SecondsPerTick) : 0.0;
     const auto count = static_cast<std::uint32_t>(std::fmod(ticks, double{TicksPerDay}));
@@ -204,7 +204,7 @@ void CallInterrupt(std::uint8_t number, Registers& regs) {
     if (number == 0x10) {
         VideoService(regs);
     } else if (number == 0x1A && (regs.AX >> 8) == 0x00) {
-        ReadTicks(regs);
+        TimeOfDayService(regs);
     }
 }
 
