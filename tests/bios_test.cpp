@@ -279,6 +279,18 @@ TEST_F(Bios, CursorOffTheScreenIsHeldAtTheEdge) {
 
 Picture picture;
 
+TEST(ScreenBuffer, ScanLinesAlternateBetweenTheBanks) {
+    struct Case {
+        std::size_t scan_line;
+        std::size_t address;
+    };
+    const Case cases[] = {{0, 0}, {1, 8192}, {2, 80}, {3, 8272}, {198, 7920}, {199, 16112}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScanLineAddress(c.scan_line), c.address) << "scan line " << c.scan_line;
+    }
+    EXPECT_EQ(ScanLineAddress(199) + ScanLineBytes, UsedBufferBytes);
+}
+
 TEST_F(Bios, Mode4PictureTakesThePaletteAndTheBackground) {
     struct Case {
         const char* name;

@@ -147,6 +147,12 @@ TEST_F(GridTest, CellUnderMark) {
     }
 }
 
+TEST(CellNibble, LiveMeansTheLiveBitWhateverTheMarkAndTextBits) {
+    for (unsigned nibble = 0; nibble <= 15; ++nibble) {
+        EXPECT_EQ(IsLiveNibble(nibble), nibble >= 8) << "nibble " << nibble;
+    }
+}
+
 TEST_F(GridTest, CellEditCopiesTheWholeSavedWordIntoWorkGrid) {
     SetCell(8, 3);
     WorkGrid[3 * 40 + 2] = 0x8888; // as a step on WorkGrid alone would leave it

@@ -285,7 +285,7 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
                 std::uint16_t old;
                 std::memcpy(&old, screen_before + 2 * w, sizeof old);
                 if (written) {
-                    ASSERT_EQ(word & 0x7777, 0) << NameOf(r.variant) << ", word " << w;
+                    ASSERT_EQ(word & ~LiveBits, 0u) << NameOf(r.variant) << ", word " << w;
                 } else {
                     ASSERT_EQ(word, old) << NameOf(r.variant) << " wrote word " << w;
                 }
