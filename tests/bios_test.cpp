@@ -308,7 +308,7 @@ TEST_F(Bios, Mode4PictureTakesThePaletteAndTheBackground) {
         Interrupt(0x10, 0x0B00, c.background_bx);
         // Pixel values 0, 1, 2, 3 from the left on the top line; 3 at (0, 1) in the odd bank.
         ScreenBuffer[0] = 0x1B;
-        ScreenBuffer[8192] = 0xC0;
+        ScreenBuffer[OddBankOffset] = 0xC0;
         RenderPicture(picture);
         EXPECT_EQ(picture.width, 320) << c.name;
         EXPECT_EQ(picture.height, 200) << c.name;

@@ -254,9 +254,9 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
         int first_word, end_word;
     };
     const Range ranges[] = {
-        {Variant::Buffered, 40, 97 * 40},
-        {Variant::Direct, 40, 97 * 40},
-        {Variant::WordAtATime, 40, 99 * 40},
+        {Variant::Buffered, WordsPerRow, 97 * WordsPerRow},
+        {Variant::Direct, WordsPerRow, 97 * WordsPerRow},
+        {Variant::WordAtATime, WordsPerRow, 99 * WordsPerRow},
     };
     ASSERT_TRUE(ForceStepPath(GetParam()));
     std::mt19937 random(99);
