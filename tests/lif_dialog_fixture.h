@@ -66,7 +66,7 @@ inline std::vector<Cell> LiveCells(const std::uint16_t* words) {
     std::vector<Cell> cells;
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
-            if (Nibble(words, x, y) & 8) {
+            if (IsLiveNibble(static_cast<unsigned>(Nibble(words, x, y)))) {
                 cells.push_back({x, y});
             }
         }
@@ -78,7 +78,7 @@ inline std::vector<Cell> LiveCells(const std::uint16_t* words) {
 // No mark and no stray bit left in the reference picture, and WorkGrid agrees with it.
 inline bool FieldIsClean() {
     for (int k = 0; k < GridWords; ++k) {
-        if ((SavedScreen[k] & 0x7777) != 0 || WorkGrid[k] != SavedScreen[k]) {
+        if ((SavedScreen[k] & ~LiveBits) != 0 || WorkGrid[k] != SavedScreen[k]) {
             return false;
         }
     }
@@ -88,10 +88,9 @@ inline bool FieldIsClean() {
 // Whether anything stands in the first text row (scan lines 0 to 7). Over an empty field, with
 // no mark above grid row 5, only a dialog's first prompt line can.
 inline bool FirstTextRowShown() {
-    constexpr std::size_t LineBytes = 80;
     for (std::size_t line = 0; line < 8; ++line) {
-        const std::size_t start = (line % 2 == 0 ? 0 : 2 * OddBankWord) + line / 2 * LineBytes;
-        if (std::any_of(ScreenBuffer + start, ScreenBuffer + start + LineBytes,
+        const std::size_t start = ScanLineAddress(line);
+        if (std::any_of(ScreenBuffer + start, ScreenBuffer + start + ScanLineBytes,
                         [](std::uint8_t b) { return b != 0; })) {
             return true;
         }
