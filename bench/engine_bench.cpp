@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double CellsPerGeneration = 16000;
+constexpr double CellsPerGeneration = GridColumns * GridRows;
 // A random field has thinned out to still lifes and oscillators well before this.
 constexpr int GenerationsPerSeed = 1000;
 

@@ -80,7 +80,7 @@ void MakeCheckArrays() {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        const auto cells = static_cast<std::uint16_t>(x & 0x8888u);
+        const auto cells = static_cast<std::uint16_t>(x & LiveBits);
         std::memcpy(CheckArrays.bank + 2 * w, &cells, sizeof cells);
         CheckArrays.work[w] = cells;
         CheckArrays.sums[w] = static_cast<std::uint16_t>(x >> 16);

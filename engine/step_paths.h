@@ -31,7 +31,6 @@ void ChooseStepPath();
 
 // ---- Shared by the paths ----
 
-constexpr int WordsPerRow = GridColumns / 4;
 constexpr int StepLastSourceWord = GridWords - 2; // words 1 to 3998; 0 and 3999 never read
 constexpr int WordLastSourceWord = GridWords - 1; // the word-at-a-time variant reads 3999 too
 constexpr int StepEndWord = 97 * WordsPerRow;     // rows 1 to 96 recomputed

@@ -164,7 +164,7 @@ TEST_F(About, PagesInTheStartUpModeThenModeFourAgain) {
     EXPECT_EQ(video.cursor_row, 0);
     EXPECT_TRUE(menu_test::EvenBank() == saved_field_);
     EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == saved_field_);
-    for (std::size_t b = OddBankWord * 2; b < UsedBufferBytes; ++b) {
+    for (std::size_t b = OddBankOffset; b < UsedBufferBytes; ++b) {
         ASSERT_EQ(ScreenBuffer[b], 0) << "odd bank byte " << b;
     }
     EXPECT_EQ(next_key_, 'z');

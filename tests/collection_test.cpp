@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "engine/generation.h"
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/files.h"
 #include "tests/support/fields.h"
 #include "tests/support/lif_dialog_fixture.h"

@@ -40,7 +40,7 @@ struct View {
 
 // The text is drawn on the screen only, so it shows as a difference from SavedScreen.
 bool TextShown() {
-    return std::memcmp(ScreenBuffer, SavedScreen, 2u * 40u * TextGridRows) != 0;
+    return std::memcmp(ScreenBuffer, SavedScreen, 2u * WordsPerRow * TextGridRows) != 0;
 }
 
 // The cursor ring, when it is the only mark on the screen below the text.

@@ -82,8 +82,6 @@ Neighbourhood Decode(unsigned i) {
     return {bit(9), {bit(8), bit(7), bit(4), bit(3)}, {bit(6), bit(2), bit(5), bit(1)}};
 }
 
-constexpr int NibbleShift[4] = {4, 0, 12, 8};
-
 TEST_F(GenerationTest, TablesMatchReferenceFormulas) {
     for (unsigned i = 0; i < 1024; ++i) {
         const Neighbourhood h = Decode(i);

@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
-#include "patterns/pattern_formats.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
+#include "patterns/pattern_dialogs.h"
 #include "tests/support/lif_dialog_fixture.h"
 #include "ui/program.h"
 

@@ -254,9 +254,9 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
         int first_word, end_word;
     };
     const Range ranges[] = {
-        {Variant::Buffered, 40, 97 * 40},
-        {Variant::Direct, 40, 97 * 40},
-        {Variant::WordAtATime, 40, 99 * 40},
+        {Variant::Buffered, WordsPerRow, 97 * WordsPerRow},
+        {Variant::Direct, WordsPerRow, 97 * WordsPerRow},
+        {Variant::WordAtATime, WordsPerRow, 99 * WordsPerRow},
     };
     ASSERT_TRUE(ForceStepPath(GetParam()));
     std::mt19937 random(99);
@@ -285,7 +285,7 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
                 std::uint16_t old;
                 std::memcpy(&old, screen_before + 2 * w, sizeof old);
                 if (written) {
-                    ASSERT_EQ(word & 0x7777, 0) << NameOf(r.variant) << ", word " << w;
+                    ASSERT_EQ(word & ~LiveBits, 0u) << NameOf(r.variant) << ", word " << w;
                 } else {
                     ASSERT_EQ(word, old) << NameOf(r.variant) << " wrote word " << w;
                 }

@@ -1,9 +1,6 @@
 #pragma once
 // The program's main sequence and the menus it opens.
 
-#include <string>
-#include <string_view>
-
 extern bool QuitRequested;
 
 void VivarixMain(); // start-up, run loop, shutdown; ends the program
@@ -20,5 +17,5 @@ void ShowAbout();
 // new generation becomes the reference picture.
 void StepAndSave();
 
+// The speed test's clock, in seconds.
 double ReadTicks();
-std::string FormatReal(double value, int width, int decimals);

@@ -13,7 +13,7 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
 #include "tests/support/scenario.h"
@@ -56,7 +56,7 @@ inline CellSet PatternCells(const LifPattern& pattern) {
 // No mark and no stray bit left in the reference picture, and WorkGrid agrees with it.
 inline bool FieldIsClean() {
     for (int k = 0; k < GridWords; ++k) {
-        if ((SavedScreen[k] & 0x7777) != 0 || WorkGrid[k] != SavedScreen[k]) {
+        if ((SavedScreen[k] & ~LiveBits) != 0 || WorkGrid[k] != SavedScreen[k]) {
             return false;
         }
     }
@@ -66,10 +66,9 @@ inline bool FieldIsClean() {
 // Whether anything stands in the first text row (scan lines 0 to 7). Over an empty field, with
 // no mark above grid row 5, only a dialog's first prompt line can.
 inline bool FirstTextRowShown() {
-    constexpr std::size_t LineBytes = 80;
     for (std::size_t line = 0; line < 8; ++line) {
-        const std::size_t start = (line % 2 == 0 ? 0 : 2 * OddBankWord) + line / 2 * LineBytes;
-        if (std::any_of(ScreenBuffer + start, ScreenBuffer + start + LineBytes,
+        const std::size_t start = ScanLineAddress(line);
+        if (std::any_of(ScreenBuffer + start, ScreenBuffer + start + ScanLineBytes,
                         [](std::uint8_t b) { return b != 0; })) {
             return true;
         }

@@ -53,8 +53,7 @@ inline Field CopyOf(const std::uint16_t (&words)[GridWords]) {
 
 // The nibble of (x, y) in one of the 4000-word copies of the field.
 inline int Nibble(const std::uint16_t* words, int x, int y) {
-    constexpr int shift[4] = {4, 0, 12, 8};
-    return (words[40 * y + x / 4] >> shift[x % 4]) & 0xF;
+    return static_cast<int>((words[WordsPerRow * y + x / 4] >> NibbleShift[x % 4]) & NibbleBits);
 }
 
 inline int Nibble(const Field& field, int x, int y) {
@@ -67,7 +66,7 @@ inline CellSet LiveCells(const std::uint16_t* words) {
     CellSet cells;
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
-            if ((Nibble(words, x, y) & 8) != 0) {
+            if (IsLiveNibble(static_cast<unsigned>(Nibble(words, x, y)))) {
                 cells.insert({x, y});
             }
         }
@@ -81,10 +80,9 @@ inline CellSet LiveCells(const Field& field) {
 
 inline Field FieldOf(const CellSet& cells) {
     Field field{};
-    constexpr int shift[4] = {4, 0, 12, 8};
     for (const auto& [x, y] : cells) {
-        field[static_cast<std::size_t>(40 * y + x / 4)] |=
-            static_cast<std::uint16_t>(8 << shift[x % 4]);
+        field[static_cast<std::size_t>(WordsPerRow * y + x / 4)] |=
+            static_cast<std::uint16_t>(LiveBit << NibbleShift[x % 4]);
     }
     return field;
 }
@@ -120,9 +118,8 @@ using Pixel = std::pair<int, int>; // pixel column, scan line
 using PixelMap = std::map<Pixel, int>;
 
 inline int PixelValue(int px, int line) {
-    const std::size_t byte = (line % 2 == 1 ? 8192u : 0u) +
-                             80u * static_cast<std::size_t>(line / 2) +
-                             static_cast<std::size_t>(px / 4);
+    const std::size_t byte =
+        ScanLineAddress(static_cast<std::size_t>(line)) + static_cast<std::size_t>(px / 4);
     return (ScreenBuffer[byte] >> (6 - 2 * (px % 4))) & 3;
 }
 

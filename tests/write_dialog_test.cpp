@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;

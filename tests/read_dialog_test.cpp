@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/files.h"
 #include "tests/support/lif_dialog_fixture.h"
 
@@ -117,7 +117,8 @@ BoxSeen SeeBox(int first_row) {
     BoxSeen box;
     for (int y = first_row; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
-            if ((GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) & 3) != 0) {
+            if ((GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) & MarkBits) !=
+                0) {
                 if (box.x0 < 0) {
                     box = {x + 1, y, x, y};
                 }
