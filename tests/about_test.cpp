@@ -20,11 +20,12 @@ namespace {
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
 
-// The layout of a page: which lines are blank and which are paragraph text (one blank, then
-// a word); the others are the title, the signature and the prompt, tested on their own.
+// The layout of a page, lines numbered from 1: which are blank and which are paragraph text
+// (one blank, then a word); the others are the title, the signature and the prompt, tested on
+// their own.
 struct PageLayout {
     std::vector<std::size_t> blank;
-    std::vector<std::size_t> text; // numbered from 1
+    std::vector<std::size_t> text;
 };
 
 const PageLayout Page1Layout = {{1, 3, 10, 15, 21, 22},
