@@ -1,6 +1,5 @@
 #include "engine/grid.h"
 
-#include "platform/console.h"
 #include "platform/screen_buffer.h"
 
 #include <cstring>
@@ -57,8 +56,7 @@ void SaveScreen() {
     std::memcpy(SavedScreen, ScreenBuffer, EvenBankBytes);
 }
 
-void RestoreScreen() {
-    SetTextCursor(1, 1);
+void RestoreSavedScreen() {
     std::memcpy(WorkGrid, SavedScreen, sizeof WorkGrid);
     std::memcpy(ScreenBuffer, SavedScreen, EvenBankBytes);
     std::memset(ScreenBuffer + EvenBankBytes, 0, UsedBufferBytes - EvenBankBytes);

@@ -48,7 +48,9 @@ extern std::uint16_t WorkGrid[GridWords];
 extern std::uint16_t SavedScreen[GridWords];
 
 void SaveScreen();
-void RestoreScreen();
+// SavedScreen back into the even bank and WorkGrid, and the odd bank cleared. The menus call
+// RestoreScreen (display/text.h), which homes the text cursor as well.
+void RestoreSavedScreen();
 void ClearGrid();
 
 void OrCellBits(std::uint8_t x, std::uint8_t y, std::uint16_t bits);

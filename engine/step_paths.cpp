@@ -87,24 +87,22 @@ void MakeCheckArrays() {
     }
 }
 
-enum class Variant { Buffered, Direct, WordAtATime };
+} // namespace
 
-void RunGeneration(const StepKernels& kernels, Variant variant) {
+void RunGeneration(const StepKernels& kernels, StepVariant variant) {
     switch (variant) {
-    case Variant::Buffered:
+    case StepVariant::Buffered:
         kernels.step_buffered();
         break;
-    case Variant::Direct:
+    case StepVariant::Direct:
         kernels.step_direct();
         break;
-    case Variant::WordAtATime:
+    case StepVariant::WordAtATime:
         kernels.word_horizontal_pass();
         kernels.word_vertical_pass();
         break;
     }
 }
-
-} // namespace
 
 bool StepPathAvailable(StepPath path) {
     switch (path) {
@@ -135,7 +133,7 @@ bool StepPathPassesSelfCheck(StepPath path) {
     Capture(ProgramArrays);
     MakeCheckArrays();
     bool same = true;
-    for (const Variant variant : {Variant::Buffered, Variant::Direct, Variant::WordAtATime}) {
+    for (const StepVariant variant : AllStepVariants) {
         Put(CheckArrays);
         RunGeneration(ScalarStepKernels, variant);
         Capture(ScalarResult);

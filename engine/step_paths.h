@@ -6,6 +6,7 @@
 // Every path computes, for clean fields, the same even bank, WorkGrid and TripleSums as the
 // scalar path; the scalar path is the reference and the portable fallback.
 
+#include "engine/generation.h"
 #include "engine/grid.h"
 
 enum class StepPath { Scalar, Avx2, Avx512 };
@@ -46,6 +47,9 @@ struct StepKernels {
 
 // What the entry points of generation.h call.
 extern const StepKernels* ActiveStepKernels;
+
+// One generation of `variant` as `kernels` implement it.
+void RunGeneration(const StepKernels& kernels, StepVariant variant);
 
 extern const StepKernels ScalarStepKernels;
 

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "display/text.h"
 #include "display/video.h"
+#include "engine/grid.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/frontend.h"
+#include "platform/screen_buffer.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -177,6 +180,25 @@ TEST(Text, WaitKeyDropsWaitingKeysWaitsForANewOneAndDropsItToo) {
     });
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(key_after_wait, 'x');
+}
+
+TEST(Text, RestoreScreenHomesTheCursorAndPutsTheSavedPictureBack) {
+    ResetBios();
+    SetVideoMode(4);
+    ClearGrid();
+    SetCell(10, 10);
+    SaveScreen();
+    SetBiosCursor(20, 12);
+    PutLine("menu text");
+    OrCellBits(3, 150, NibbleBits); // a mark on an overlay line
+
+    RestoreScreen();
+    EXPECT_EQ(CurrentVideoState().cursor_column, 0);
+    EXPECT_EQ(CurrentVideoState().cursor_row, 0);
+    EXPECT_EQ(std::memcmp(ScreenBuffer, SavedScreen, EvenBankBytes), 0);
+    EXPECT_EQ(std::memcmp(WorkGrid, SavedScreen, EvenBankBytes), 0);
+    EXPECT_NE(GetCell(10, 10), 0);
+    EXPECT_EQ(GetCell(3, 150), 0);
 }
 
 } // namespace

@@ -182,15 +182,12 @@ TEST_F(GridTest, SaveAndRestoreScreen) {
     }
     OrCellBits(159, 199, 15);
     WorkGrid[100] = LiveBits;
-    SetBiosCursor(20, 12);
 
-    RestoreScreen();
+    RestoreSavedScreen();
     EXPECT_EQ(std::memcmp(ScreenBuffer, saved_even_bank, EvenBankBytes), 0);
     EXPECT_TRUE(CopiesMatchScreen());
     EXPECT_TRUE(BytesAreZero(EvenBankBytes, UsedBufferBytes)) << "gap and odd bank";
     EXPECT_EQ(ScreenBuffer[ScanLineAddress(199) + ScanLineBytes - 1], 0) << "scan line 199";
-    EXPECT_EQ(CurrentVideoState().cursor_column, 0);
-    EXPECT_EQ(CurrentVideoState().cursor_row, 0);
 }
 
 TEST_F(GridTest, SaveScreenCopiesTextPixelsToo) {

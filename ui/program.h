@@ -1,16 +1,16 @@
 #pragma once
 // The program's main sequence and the menus it opens.
 
-extern bool QuitRequested;
+#include "engine/generation.h"
 
 void VivarixMain(); // start-up, run loop, shutdown; ends the program
 void ShowTitle();
 
-void MainMenu();
+bool MainMenu(); // true when the user chose Quit
 void EditMenu();
 void ColorMenu();
 void SpeedMenu();
-void SpeedTest(char kind); // 'E', 'C' or 'P'
+void SpeedTest(StepVariant variant);
 void ShowAbout();
 
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the

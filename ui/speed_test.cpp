@@ -21,11 +21,6 @@ constexpr double CellGenerations = GenerationsTimed * GridColumns * GridRows;
 constexpr int BeepFreqHz = 220;
 constexpr int BeepDelayMs = 100;
 
-void StepWordAtATime() {
-    WordHorizontalPass();
-    WordVerticalPass();
-}
-
 void Beep() {
     ToneOn(BeepFreqHz);
     Delay(BeepDelayMs);
@@ -49,14 +44,7 @@ double ReadTicks() {
     return ReadClockSeconds();
 }
 
-void SpeedTest(char kind) {
-    void (*step)() = StepBuffered;
-    if (kind == 'C') {
-        step = StepDirect;
-    } else if (kind == 'P') {
-        step = StepWordAtATime;
-    }
-
+void SpeedTest(StepVariant variant) {
     ClearGrid();
     StampArch(10, 60);
     StampArch(10, 80);
@@ -68,7 +56,7 @@ void SpeedTest(char kind) {
     const double start = ReadTicks();
     for (int pass = 0; pass < Passes; ++pass) {
         for (int generation = 0; generation < GenerationsPerPass; ++generation) {
-            step();
+            RunGeneration(variant);
         }
     }
     const double elapsed = ReadTicks() - start;

@@ -94,7 +94,7 @@ inline Field Evolve(const Field& start, int generations) {
     fields::BuildTables();
     ClearGrid();
     std::memcpy(SavedScreen, start.data(), sizeof SavedScreen);
-    RestoreScreen();
+    RestoreSavedScreen();
     for (int i = 0; i < generations; ++i) {
         StepBuffered();
     }
