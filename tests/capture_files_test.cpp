@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/capture_files.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 

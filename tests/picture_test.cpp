@@ -13,7 +13,7 @@
 #include "platform/picture.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
