@@ -5,34 +5,26 @@
 //   1280 960 3
 //   frame 0 delay 2 at 0 0 size 1280 960 colors 4 transparent -1
 
-#include <gif_lib.h>
-
 #include <cstdio>
+
+#include "tests/support/gif_reading.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: gif_info FILE.gif\n");
         return 2;
     }
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(argv[1], &error);
-    if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
-        std::fprintf(stderr, "gif_info: %s is not a whole GIF: %s\n", argv[1],
-                     GifErrorString(gif != nullptr ? gif->Error : error));
+    const gif_reading::Gif gif = gif_reading::ReadGif(argv[1], false);
+    if (!gif.whole) {
+        std::fprintf(stderr, "gif_info: %s is not a whole GIF\n", argv[1]);
         return 1;
     }
-    std::printf("%d %d %d\n", gif->SWidth, gif->SHeight, gif->ImageCount);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(gif, i, &control);
-        const ColorMapObject* map =
-            image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-        std::printf("frame %d delay %d at %d %d size %d %d colors %d transparent %d\n", i,
-                    control.DelayTime, image.ImageDesc.Left, image.ImageDesc.Top,
-                    image.ImageDesc.Width, image.ImageDesc.Height,
-                    map != nullptr ? map->ColorCount : 0, control.TransparentColor);
+    std::printf("%d %d %zu\n", gif.width, gif.height, gif.frames.size());
+    for (std::size_t i = 0; i < gif.frames.size(); ++i) {
+        const gif_reading::GifFrame& frame = gif.frames[i];
+        std::printf("frame %zu delay %d at %d %d size %d %d colors %zu transparent %d\n", i,
+                    frame.delay_cs, frame.left, frame.top, frame.width, frame.height,
+                    frame.colours.size(), frame.transparent);
     }
-    DGifCloseFile(gif, &error);
     return 0;
 }

@@ -19,83 +19,15 @@
 #include "platform/picture.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/gif_reading.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
 
+using gif_reading::Gif;
+using gif_reading::GifFrame;
+using gif_reading::ReadGif;
 using scratch_files::ScratchFolder;
-
-struct GifFrame {
-    int delay_cs;
-    int left, top, width, height;
-    bool local_colours;
-    std::vector<std::uint32_t> colours; // of the map the frame uses
-    int transparent;
-    std::vector<std::uint32_t> shown; // the whole screen after this frame, 0x00RRGGBB
-};
-
-struct Gif {
-    bool whole = false;
-    int width = 0;
-    int height = 0;
-    std::vector<GifFrame> frames;
-};
-
-std::vector<std::uint32_t> Colours(const ColorMapObject& map) {
-    std::vector<std::uint32_t> colours;
-    for (int i = 0; i < map.ColorCount; ++i) {
-        const GifColorType& c = map.Colors[i];
-        colours.push_back(static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue));
-    }
-    return colours;
-}
-
-// Reads the whole file and plays it: each frame drawn over the screen the frames before it
-// left, its transparent pixels keeping what was there.
-Gif ReadGif(const std::filesystem::path& path) {
-    Gif result;
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (gif == nullptr) {
-        return result;
-    }
-    if (DGifSlurp(gif) == GIF_OK) {
-        result.whole = true;
-        result.width = gif->SWidth;
-        result.height = gif->SHeight;
-        std::vector<std::uint32_t> screen(static_cast<std::size_t>(gif->SWidth * gif->SHeight));
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            const SavedImage& image = gif->SavedImages[i];
-            GraphicsControlBlock control{};
-            DGifSavedExtensionToGCB(gif, i, &control);
-            const ColorMapObject* map =
-                image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-            GifFrame frame{control.DelayTime,
-                           image.ImageDesc.Left,
-                           image.ImageDesc.Top,
-                           image.ImageDesc.Width,
-                           image.ImageDesc.Height,
-                           image.ImageDesc.ColorMap != nullptr,
-                           Colours(*map),
-                           control.TransparentColor,
-                           {}};
-            for (int y = 0; y < frame.height; ++y) {
-                for (int x = 0; x < frame.width; ++x) {
-                    const int index = image.RasterBits[y * frame.width + x];
-                    if (index != frame.transparent) {
-                        screen[static_cast<std::size_t>((frame.top + y) * gif->SWidth + frame.left +
-                                                        x)] =
-                            frame.colours[static_cast<std::size_t>(index)];
-                    }
-                }
-            }
-            frame.shown = screen;
-            result.frames.push_back(std::move(frame));
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return result;
-}
 
 // The 4:3 picture of `picture` by the plain rule: pixel (x, y) shows rendered row
 // y * 200 / 960 and column x * width / 1280.
@@ -110,34 +42,33 @@ std::vector<std::uint32_t> Expected43(const Picture& picture) {
 }
 
 // Pictures as the adapter renders them, in the default colours of mode 4 (white background,
-// palette 1) or in text mode, background but for a few pixels of colour 2 (or light red).
+// palette 1) or in text mode, background but for a few pixels of colour 2 (green in text).
 Picture pictures[4];
 
-Picture& Mode4Picture(int n, std::vector<std::pair<int, int>> lit) {
+// Picture `n`, `width` wide, all in the first of its colours but for the pixels `lit` in the
+// third.
+Picture& FlatPicture(int n, int width, const std::uint32_t* colours, int colour_count,
+                     const std::vector<std::pair<int, int>>& lit) {
     Picture& picture = pictures[n];
-    picture.width = 320;
+    picture.width = width;
     picture.height = 200;
-    picture.color_count = 4;
-    const std::uint32_t colours[4] = {CgaColors[15], CgaColors[3], CgaColors[5], CgaColors[7]};
-    std::copy(colours, colours + 4, picture.colors);
+    picture.color_count = colour_count;
+    std::copy(colours, colours + colour_count, picture.colors);
     picture.border = colours[0];
-    std::fill(picture.pixels, picture.pixels + 320 * 200, colours[0]);
+    std::fill(picture.pixels, picture.pixels + width * 200, colours[0]);
     for (const auto& [x, y] : lit) {
-        picture.pixels[y * 320 + x] = colours[2];
+        picture.pixels[y * width + x] = colours[2];
     }
     return picture;
 }
 
+Picture& Mode4Picture(int n, const std::vector<std::pair<int, int>>& lit) {
+    const std::uint32_t colours[4] = {CgaColors[15], CgaColors[3], CgaColors[5], CgaColors[7]};
+    return FlatPicture(n, 320, colours, 4, lit);
+}
+
 Picture& TextPicture(int n) {
-    Picture& picture = pictures[n];
-    picture.width = 640;
-    picture.height = 200;
-    picture.color_count = 16;
-    std::copy(CgaColors, CgaColors + 16, picture.colors);
-    picture.border = CgaColors[0];
-    std::fill(picture.pixels, picture.pixels + 640 * 200, CgaColors[0]);
-    picture.pixels[640 * 3 + 5] = CgaColors[12];
-    return picture;
+    return FlatPicture(n, 640, CgaColors, 16, {{5, 3}});
 }
 
 struct Shown {

@@ -13,65 +13,26 @@ set -euo pipefail
 program=$(realpath "$1")
 probe=$(realpath "$2")
 gif_info=$(realpath "$3")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "window_capture_test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
   echo "window_capture_test: $*" >&2
   exit 1
 }
+
+source "$(dirname "$0")/support/x_session.sh"
 
 # A home of its own whose settings name the pictures folder.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 shots=$HOME/shots
 mkdir -p "$shots" "$XDG_CONFIG_HOME"
 echo 'XDG_PICTURES_DIR="$HOME/shots"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
-
-# -displayfd: the server takes a free display number and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-
-(cd "$work" && exec timeout 60 "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^VIVARIX' | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared: $(cat "$work/program.log")"
-xdotool windowfocus --sync "$window"
+start_program
 
 title() {
   xdotool getwindowname "$window"
 }
 
-# Waits a few seconds for a condition.
-eventually() {
-  local what=$1
-  shift
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what (title: $(title))"
+last_look() {
+  echo "window_capture_test: the title is $(title)" >&2
 }
 
 title_has() {
@@ -120,10 +81,7 @@ xdotool key ctrl+shift+F5
 eventually "Ctrl+Shift+F5 starts no recording" title_has " - recording vivarix-"
 sleep 0.5
 "$probe" close "$window"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit code $status after closing the window: $(cat "$work/program.log")"
+expect_exit 0 "closing the window while recording"
 has_files 2 gif || fail "no second recording"
 last=$(files gif | tail -n 1)
 read -r width height frames < <(gif_frames "$last") || fail "the recording cut short by closing is not a whole GIF"
