@@ -58,8 +58,9 @@
   let oscillator = null;
   let ended = false;
 
-  // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key),
-  // 'waiting' (for a frame or a delay) and 'ended'; and when the first wait came.
+  // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
+  // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
+  // 'ended'; and when the program first waited, which is when the title page shows.
   const page = {
     state: 'loading',
     firstWaitMs: null,

@@ -1,11 +1,14 @@
 #include "platform/web/web_page.h"
 
+#include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/render.h"
+#include "platform/screen_buffer.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 // What the page (page.js) does for the front end, through library.js.
@@ -36,17 +39,21 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int MaxPacedLevel = 6;
 constexpr int UnthrottledLevel = MaxPacedLevel + 1;
 
-// An unthrottled program that keeps testing for a key with next to nothing in between is
-// waiting for one, not running the field. The browser's clock is coarse (0.1 ms), so the tests
-// are timed in runs: a run of key tests that the field could never fill (three generations take
-// tens of microseconds in WebAssembly) means a polling loop, which then waits for frames.
-constexpr int PollingRunTests = 1000;
-constexpr double PollingRunSeconds = 1e-3;
-
 Picture picture;                                      // 512 KB: static, not on the stack
 std::uint32_t shown[MaxPictureWidth * PictureHeight]; // what the canvas shows, RGBA
 int shown_width = 0;
 std::uint32_t shown_border = 0;
+
+// The program as the last key test found it, since the last key was taken.
+std::uint8_t tested_screen[ScreenBufferBytes];
+VideoState tested_video;
+bool tested = false;
+
+bool SameVideoState(const VideoState& a, const VideoState& b) {
+    return a.mode == b.mode && a.background == b.background && a.palette == b.palette &&
+           a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row &&
+           a.bright_palette == b.bright_palette;
+}
 
 } // namespace
 
@@ -54,15 +61,16 @@ double WebPage::ClockSeconds() {
     return emscripten_get_now() / 1000.0;
 }
 
-void WebPage::KeyTestFoundNone(int empty_tests) {
-    const double now = ClockSeconds();
-    if (pace_level_ < UnthrottledLevel) {
+void WebPage::KeyTestFoundNone(int) {
+    if (AtRest()) {
+        // Nothing will change before a key comes: a loop that only tests for one, or a field
+        // that repeats itself from one group of generations to the next.
+        WaitForKey();
+    } else if (pace_level_ < UnthrottledLevel) {
         if (++groups_this_frame_ >= 1 << pace_level_) {
             WaitForFrame();
         }
-    } else if (Polling(empty_tests, now)) {
-        WaitForFrame();
-    } else if (now >= next_turn_s_) {
+    } else if (const double now = ClockSeconds(); now >= next_turn_s_) {
         // Flat out, but the page still takes keys and shows about 60 frames a second.
         Present();
         vivarix_web_wait(WaitTurn, 0);
@@ -70,17 +78,23 @@ void WebPage::KeyTestFoundNone(int empty_tests) {
     }
 }
 
-bool WebPage::Polling(int empty_tests, double now) {
-    if (empty_tests < polling_mark_tests_) { // a key was read since the mark
-        polling_mark_tests_ = empty_tests;
-        polling_mark_s_ = now;
-        polling_ = false;
-    } else if (empty_tests - polling_mark_tests_ >= PollingRunTests) {
-        polling_ = now - polling_mark_s_ < PollingRunSeconds;
-        polling_mark_tests_ = empty_tests;
-        polling_mark_s_ = now;
+void WebPage::KeyTaken() {
+    tested = false;
+}
+
+// Two key tests in a row with no key taken between them that find the same display memory and
+// video state: what the program did between them changed nothing a person can see, and doing
+// it again will not either.
+bool WebPage::AtRest() {
+    const VideoState& video = CurrentVideoState();
+    if (tested && SameVideoState(video, tested_video) &&
+        std::memcmp(ScreenBuffer, tested_screen, ScreenBufferBytes) == 0) {
+        return true;
     }
-    return polling_;
+    std::memcpy(tested_screen, ScreenBuffer, ScreenBufferBytes);
+    tested_video = video;
+    tested = true;
+    return false;
 }
 
 void WebPage::WaitForFrame() {

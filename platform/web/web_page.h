@@ -11,7 +11,7 @@ class WebPage final : public FrontEnd {
   public:
     void KeyTestFoundNone(int empty_tests) override;
     void WaitForKey() override;
-    void KeyTaken() override {}
+    void KeyTaken() override;
     void Delay(int delay_ms) override;
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
@@ -29,13 +29,10 @@ class WebPage final : public FrontEnd {
   private:
     void Present();
     void WaitForFrame();
-    bool Polling(int empty_tests, double now);
+    bool AtRest();
 
     int pace_level_ = 0;        // 2^level groups of generations per frame; or unthrottled
     int groups_this_frame_ = 0; // key tests since the last frame
     double next_turn_s_ = 0.0;  // unthrottled: when the browser gets its next turn
-    int polling_mark_tests_ = 0;
-    double polling_mark_s_ = 0.0;
-    bool polling_ = false;
     unsigned long keys_posted_ = 0;
 };

@@ -34,6 +34,10 @@ const firstVisit = [
     keys: 'wThe middle of the field{Enter}mine{Enter}' + repeat('{Right}', 20) +
         repeat('{Up}', 10) + ' ' + repeat('{Right}', 40) + repeat('{Down}', 20) + ' ',
   },
+  // Menus and pages that wait in a loop of key tests, in mode 4 and in the start-up video mode.
+  {name: 'the Color menu', keys: '{F1}c{Up}{Up}{Right}'},
+  {name: 'About page 1', keys: '{F1}a'},
+  {name: 'About page 2', keys: 'x'},
 ];
 const secondVisit = [
   {name: 'the start-up field after a reload', keys: 'x'},
@@ -57,8 +61,8 @@ function pressesOf(keys) {
     if (keys[i] === '{') {
       const close = keys.indexOf('}', i);
       const name = keys.slice(i + 1, close).toLowerCase();
-      presses.push(/^f([1-9]|10)$/.test(name) ? name.toUpperCase() : PressNames[name]);
       i = close;
+      presses.push(/^f([1-9]|10)$/.test(name) ? name.toUpperCase() : PressNames[name]);
     } else {
       presses.push(keys[i] === ' ' ? 'Space' : keys[i]);
     }
@@ -146,8 +150,8 @@ after(async () => {
 
 async function openPage() {
   await page.goto(url);
-  // The title page tests for a key in a loop, which waits for frames.
-  await page.waitForFunction(() => window.vivarix.state === 'waiting', null, {timeout: 30000});
+  // The title page tests for a key in a loop; at rest, the page waits for a key.
+  await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
 }
 
 // Types each key once the program waits for one, as the runner does, and reads display memory
@@ -203,10 +207,13 @@ test('the page shows the program and compares with the runner, across a reload',
   assert.deepEqual(pageErrors, []);
 });
 
-test('Q ends the program with the line under the canvas', async () => {
+test('the speed test runs, then Q ends the program with the line under the canvas', async () => {
   await openPage();
-  await page.keyboard.press('x');
-  await page.waitForFunction(() => window.vivarix.state === 'reading');
+  // The results page goes back to the Speed menu, whose F1 goes back to the main menu.
+  for (const press of ['x', 's', 't', 'x', 'F1']) {
+    await page.keyboard.press(press);
+    await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+  }
   assert.equal(await page.locator('#ended').isVisible(), false);
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
@@ -214,6 +221,7 @@ test('Q ends the program with the line under the canvas', async () => {
   assert.equal(await page.locator('#ended').textContent(),
                'VIVARIX has ended. Reload to start again.');
   assert.equal(await page.locator('#ended').isVisible(), true);
+  assert.deepEqual(pageErrors, []);
 });
 
 test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () => {
