@@ -140,6 +140,11 @@ before(async () => {
   context = await browser.newContext({viewport: {width: 1024, height: 800}});
   page = await context.newPage();
   page.on('pageerror', error => pageErrors.push(String(error)));
+  page.on('response', response => {
+    if (response.status() >= 400) {
+      pageErrors.push(`${response.status()} for ${response.url()}`);
+    }
+  });
 });
 
 after(async () => {
