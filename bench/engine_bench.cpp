@@ -1,14 +1,14 @@
 // Generation step timings. One generation is counted as 16,000 cell generations, the whole
 // field, as the program's own speed test counts it.
 //
-// "StepBuffered", "StepDirect" and "WordAtATime" time the entry points as the program calls
-// them (the fastest path this processor has); "<variant>/<path>" forces each path, and the paths
-// that this processor lacks are reported as skipped.
+// "StepBuffered", "StepDirect" and "WordAtATime" time RunGeneration as the program calls it
+// (the fastest path this processor has); "<variant>/<path>" forces each path, and the paths that
+// this processor lacks are reported as skipped.
 
 #include "engine/generation.h"
 #include "engine/step_paths.h"
-#include "tests/fields.h"
-#include "tests/reference_life.h"
+#include "tests/support/fields.h"
+#include "tests/support/reference_life.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double CellsPerGeneration = 16000;
+constexpr double CellsPerGeneration = GridColumns * GridRows;
 // A random field has thinned out to still lifes and oscillators well before this.
 constexpr int GenerationsPerSeed = 1000;
 
@@ -34,7 +34,7 @@ void AddCounters(benchmark::State& state) {
 }
 
 // `path` empty: the entry points as the program runs them.
-void RunEngine(benchmark::State& state, void (*generation)(), std::optional<StepPath> path) {
+void RunEngine(benchmark::State& state, StepVariant variant, std::optional<StepPath> path) {
     fields::BuildTables();
     if (path && !ForceStepPath(*path)) {
         state.SkipWithError((std::string(fields::NameOf(*path)) + " not available here").c_str());
@@ -44,7 +44,7 @@ void RunEngine(benchmark::State& state, void (*generation)(), std::optional<Step
     fields::LoadField(Seed());
     int generations = 0;
     for (auto _ : state) {
-        generation();
+        RunGeneration(variant);
         if (++generations == GenerationsPerSeed) {
             state.PauseTiming();
             fields::LoadField(Seed());
@@ -54,11 +54,6 @@ void RunEngine(benchmark::State& state, void (*generation)(), std::optional<Step
     }
     ClearForcedStepPath();
     AddCounters(state);
-}
-
-void WordAtATime() {
-    WordHorizontalPass();
-    WordVerticalPass();
 }
 
 void BM_PerCellModel(benchmark::State& state) {
@@ -75,25 +70,15 @@ void BM_PerCellModel(benchmark::State& state) {
     AddCounters(state);
 }
 
-struct Variant {
-    const char* name;
-    void (*generation)();
-};
-
-constexpr Variant Variants[] = {
-    {"StepBuffered", StepBuffered},
-    {"StepDirect", StepDirect},
-    {"WordAtATime", WordAtATime},
-};
-
 constexpr StepPath Paths[] = {StepPath::Scalar, StepPath::Avx2, StepPath::Avx512};
 
 const bool Registered = [] {
-    for (const Variant& v : Variants) {
-        benchmark::RegisterBenchmark(v.name, RunEngine, v.generation, std::nullopt);
+    for (const StepVariant v : AllStepVariants) {
+        benchmark::RegisterBenchmark(fields::NameOf(v), RunEngine, v, std::nullopt);
         for (const StepPath path : Paths) {
-            benchmark::RegisterBenchmark((std::string(v.name) + "/" + fields::NameOf(path)).c_str(),
-                                         RunEngine, v.generation, path);
+            benchmark::RegisterBenchmark(
+                (std::string(fields::NameOf(v)) + "/" + fields::NameOf(path)).c_str(), RunEngine, v,
+                path);
         }
     }
     benchmark::RegisterBenchmark("PerCellModel", BM_PerCellModel);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "patterns/lif_format.h"
-#include "patterns/pattern_formats.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
 
 namespace {
 

@@ -18,8 +18,8 @@ struct Pen {
     std::uint16_t both;  // both pixels: odd scan lines only, where no cell lives
 };
 
-constexpr Pen DrawPen{OrCellBits, 3, 15};
-constexpr Pen ErasePen{AndCellBits, 12, 0};
+constexpr Pen DrawPen{OrCellBits, MarkBits, NibbleBits};
+constexpr Pen ErasePen{AndCellBits, NibbleBits & ~MarkBits, 0};
 
 // A box may reach beyond the grid; a mark that would leave it, or land on a grid row where
 // an odd scan line was meant (above row 0), is skipped rather than written into a cell.

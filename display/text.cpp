@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/grid.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 
@@ -71,4 +72,9 @@ void WaitKey() {
     while (!KeyPressed()) {
     }
     DiscardWaitingKeys();
+}
+
+void RestoreScreen() {
+    SetTextCursor(1, 1);
+    RestoreSavedScreen();
 }

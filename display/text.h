@@ -8,3 +8,7 @@ void PutLine(std::string_view text);        // pixel value 2, then CR LF
 void PutHighlighted(std::string_view text); // key names in pixel value 3, then CR LF
 void WaitKey();                             // one new key press, consumed
 void DiscardWaitingKeys();                  // reads and drops every key code waiting
+
+// Takes the menu text away: the text cursor home to the top-left cell, then the saved picture
+// back (RestoreSavedScreen), so the next menu's text starts where every menu starts its own.
+void RestoreScreen();

@@ -225,13 +225,17 @@ void WordVerticalPass() {
     ActiveStepKernels->word_vertical_pass();
 }
 
+void RunGeneration(StepVariant variant) {
+    RunGeneration(*ActiveStepKernels, variant);
+}
+
+StepVariant SelectedVariant() {
+    return BufferedMode ? StepVariant::Buffered : StepVariant::Direct;
+}
+
 void RunClosingGenerations() {
-    const bool buffered = BufferedMode;
+    const StepVariant variant = SelectedVariant();
     for (int g = 0; g < ClosingGenerations; ++g) {
-        if (buffered) {
-            StepBuffered();
-        } else {
-            StepDirect();
-        }
+        RunGeneration(variant);
     }
 }

@@ -8,8 +8,19 @@ extern std::uint16_t SumTable[1024];
 extern std::uint16_t CarryTable[1024];
 extern std::uint8_t RuleTable[256];
 
-// true: "Ega/Vga" display mode, StepBuffered; false: "Cga", StepDirect.
+// The three variants of the step. Buffered and Direct compute the same generation from different
+// copies of the field; WordAtATime (WordHorizontalPass then WordVerticalPass) serves the speed
+// test only.
+enum class StepVariant { Buffered, Direct, WordAtATime };
+
+constexpr StepVariant AllStepVariants[] = {StepVariant::Buffered, StepVariant::Direct,
+                                           StepVariant::WordAtATime};
+
+// The Speed menu's choice. true: "Ega/Vga" display mode, StepBuffered; false: "Cga", StepDirect.
 extern bool BufferedMode;
+
+// The variant that BufferedMode selects now.
+StepVariant SelectedVariant();
 
 void BuildSumTable();
 void BuildCarryTable();
@@ -19,4 +30,5 @@ void StepBuffered();
 void StepDirect();
 void WordHorizontalPass();
 void WordVerticalPass();
+void RunGeneration(StepVariant variant);
 void RunClosingGenerations();

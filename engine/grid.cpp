@@ -1,6 +1,5 @@
 #include "engine/grid.h"
 
-#include "platform/console.h"
 #include "platform/screen_buffer.h"
 
 #include <cstring>
@@ -12,12 +11,7 @@ std::uint16_t SavedScreen[GridWords];
 namespace {
 
 constexpr int OverlayRowBase = GridRows;
-constexpr int WordsPerRow = GridColumns / 4;
 constexpr int FieldRowsWithOverlay = 2 * GridRows;
-
-// Shift that brings a nibble value into the position of column x within its word: the
-// leftmost pixel pair sits in bits 7-4 of the low byte, so the order is 4, 0, 12, 8.
-constexpr int NibbleShift[4] = {4, 0, 12, 8};
 
 int WordOf(int x, int y) {
     if (y < OverlayRowBase) {
@@ -62,8 +56,7 @@ void SaveScreen() {
     std::memcpy(SavedScreen, ScreenBuffer, EvenBankBytes);
 }
 
-void RestoreScreen() {
-    SetTextCursor(1, 1);
+void RestoreSavedScreen() {
     std::memcpy(WorkGrid, SavedScreen, sizeof WorkGrid);
     std::memcpy(ScreenBuffer, SavedScreen, EvenBankBytes);
     std::memset(ScreenBuffer + EvenBankBytes, 0, UsedBufferBytes - EvenBankBytes);
@@ -79,27 +72,27 @@ void ClearGrid() {
 }
 
 void OrCellBits(std::uint8_t x, std::uint8_t y, std::uint16_t bits) {
-    const unsigned nibble = bits & 0x0Fu;
+    const unsigned nibble = bits & NibbleBits;
     ChangeCell(x, y, [nibble](std::uint16_t word, int shift) {
         return static_cast<std::uint16_t>(word | (nibble << shift));
     });
 }
 
 void AndCellBits(std::uint8_t x, std::uint8_t y, std::uint16_t bits) {
-    const unsigned nibble = bits & 0x0Fu;
+    const unsigned nibble = bits & NibbleBits;
     ChangeCell(x, y, [nibble](std::uint16_t word, int shift) {
         // ones everywhere outside the nibble of x, so that only that nibble can lose bits
-        const unsigned keep = ~(0x0Fu << shift) | (nibble << shift);
+        const unsigned keep = ~(NibbleBits << shift) | (nibble << shift);
         return static_cast<std::uint16_t>(word & keep);
     });
 }
 
 void SetCell(std::uint8_t x, std::uint8_t y) {
-    OrCellBits(x, y, 8);
+    OrCellBits(x, y, LiveBit);
 }
 
 void ClearCell(std::uint8_t x, std::uint8_t y) {
-    AndCellBits(x, y, 3);
+    AndCellBits(x, y, MarkBits);
 }
 
 std::uint16_t GetCell(std::int16_t x, std::int16_t y) {
@@ -107,7 +100,7 @@ std::uint16_t GetCell(std::int16_t x, std::int16_t y) {
         return 0;
     }
     const unsigned word = ReadScreenWord(static_cast<std::size_t>(WordOf(x, y)));
-    return static_cast<std::uint16_t>((word >> NibbleShift[x % 4]) & 0x0Fu);
+    return static_cast<std::uint16_t>((word >> NibbleShift[x % 4]) & NibbleBits);
 }
 
 // clang-format off

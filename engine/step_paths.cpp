@@ -80,31 +80,29 @@ void MakeCheckArrays() {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        const auto cells = static_cast<std::uint16_t>(x & 0x8888u);
+        const auto cells = static_cast<std::uint16_t>(x & LiveBits);
         std::memcpy(CheckArrays.bank + 2 * w, &cells, sizeof cells);
         CheckArrays.work[w] = cells;
         CheckArrays.sums[w] = static_cast<std::uint16_t>(x >> 16);
     }
 }
 
-enum class Variant { Buffered, Direct, WordAtATime };
+} // namespace
 
-void RunGeneration(const StepKernels& kernels, Variant variant) {
+void RunGeneration(const StepKernels& kernels, StepVariant variant) {
     switch (variant) {
-    case Variant::Buffered:
+    case StepVariant::Buffered:
         kernels.step_buffered();
         break;
-    case Variant::Direct:
+    case StepVariant::Direct:
         kernels.step_direct();
         break;
-    case Variant::WordAtATime:
+    case StepVariant::WordAtATime:
         kernels.word_horizontal_pass();
         kernels.word_vertical_pass();
         break;
     }
 }
-
-} // namespace
 
 bool StepPathAvailable(StepPath path) {
     switch (path) {
@@ -135,7 +133,7 @@ bool StepPathPassesSelfCheck(StepPath path) {
     Capture(ProgramArrays);
     MakeCheckArrays();
     bool same = true;
-    for (const Variant variant : {Variant::Buffered, Variant::Direct, Variant::WordAtATime}) {
+    for (const StepVariant variant : AllStepVariants) {
         Put(CheckArrays);
         RunGeneration(ScalarStepKernels, variant);
         Capture(ScalarResult);

@@ -6,6 +6,7 @@
 // Every path computes, for clean fields, the same even bank, WorkGrid and TripleSums as the
 // scalar path; the scalar path is the reference and the portable fallback.
 
+#include "engine/generation.h"
 #include "engine/grid.h"
 
 enum class StepPath { Scalar, Avx2, Avx512 };
@@ -31,7 +32,6 @@ void ChooseStepPath();
 
 // ---- Shared by the paths ----
 
-constexpr int WordsPerRow = GridColumns / 4;
 constexpr int StepLastSourceWord = GridWords - 2; // words 1 to 3998; 0 and 3999 never read
 constexpr int WordLastSourceWord = GridWords - 1; // the word-at-a-time variant reads 3999 too
 constexpr int StepEndWord = 97 * WordsPerRow;     // rows 1 to 96 recomputed
@@ -47,6 +47,9 @@ struct StepKernels {
 
 // What the entry points of generation.h call.
 extern const StepKernels* ActiveStepKernels;
+
+// One generation of `variant` as `kernels` implement it.
+void RunGeneration(const StepKernels& kernels, StepVariant variant);
 
 extern const StepKernels ScalarStepKernels;
 

@@ -22,9 +22,7 @@ constexpr std::uint8_t GraphicsMode = 4;
 constexpr std::uint8_t BlankAttribute = 0x07; // light grey on black
 constexpr std::size_t TextRowBytes = 160;     // 80 character/attribute pairs
 constexpr std::size_t TextScreenBytes = TextRowBytes * TextRows;
-constexpr std::size_t OddBank = 8192;
-constexpr std::size_t BankBytes = 8000;       // 100 scan lines of 80 bytes
-constexpr std::size_t TextRowBankBytes = 320; // one text row: four scan lines in each bank
+constexpr std::size_t TextRowBankBytes = 4 * ScanLineBytes; // a text row: four lines in each bank
 
 // The timer interrupt runs at 1193182 / 65536 Hz; a day has 1800B0h ticks.
 constexpr double SecondsPerTick = 0.05493;
@@ -39,7 +37,7 @@ void FillTextBlanks(std::size_t from, std::size_t to) {
 
 void ScrollUp() {
     if (video.mode == GraphicsMode) {
-        for (std::size_t bank : {std::size_t{0}, OddBank}) {
+        for (std::size_t bank : {std::size_t{0}, OddBankOffset}) {
             std::memmove(ScreenBuffer + bank, ScreenBuffer + bank + TextRowBankBytes,
                          BankBytes - TextRowBankBytes);
             std::memset(ScreenBuffer + bank + BankBytes - TextRowBankBytes, 0, TextRowBankBytes);
@@ -74,8 +72,7 @@ void DrawGlyph(std::uint8_t code, std::uint8_t pixel_value) {
     const unsigned value = pixel_value & 3u;
     for (unsigned i = 0; i < 8; ++i) {
         const unsigned scan_line = 8u * video.cursor_row + i;
-        const std::size_t at =
-            (scan_line & 1) * OddBank + (scan_line >> 1) * 80 + 2u * video.cursor_column;
+        const std::size_t at = ScanLineAddress(scan_line) + 2u * video.cursor_column;
         const unsigned glyph_row = Font8x8[code][i];
         ScreenBuffer[at] = ExpandGlyphBits(glyph_row >> 4, value);
         ScreenBuffer[at + 1] = ExpandGlyphBits(glyph_row & 0xF, value);
@@ -111,7 +108,7 @@ void SetColor(std::uint8_t which, std::uint8_t value) {
     }
 }
 
-void ReadTicks(Registers& regs) {
+void TimeOfDayService(Registers& regs) {
     const double seconds = CurrentFrontEnd().ClockSeconds();
     const double ticks = seconds > 0 ? std::floor(seconds / SecondsPerTick) : 0.0;
     const auto count = static_cast<std::uint32_t>(std::fmod(ticks, double{TicksPerDay}));
@@ -204,7 +201,7 @@ void CallInterrupt(std::uint8_t number, Registers& regs) {
     if (number == 0x10) {
         VideoService(regs);
     } else if (number == 0x1A && (regs.AX >> 8) == 0x00) {
-        ReadTicks(regs);
+        TimeOfDayService(regs);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// DOS-like files on the host: names as a DOS user types them, text read by the DOS text
-// rules, and files replaced whole or not at all.
+// DOS-like files on the host: names as a DOS user types them, files read whole, and files
+// replaced whole or not at all. The text inside them is read by platform/dos_text.h.
 //
 // A typed name uses `\` (or `/`) between folders. Each part is looked up as typed first and,
 // when no entry has exactly that name, as an entry whose name differs only in letter case,
@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-// Names compare as DOS compares them: ASCII letters without regard to case.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // The host path of a regular, readable file for the typed name: a relative name is looked for
 // in the current folder first, then in the pattern collection. Empty when not found.
@@ -41,39 +38,3 @@ std::string ReadTextFile(const std::string& path, std::string& content);
 // and then renamed over the old file, so that a failure leaves an existing file as it was.
 // Returns an empty string on success, else the reason ("permission denied").
 std::string ReplaceTextFile(std::string_view dos_name, std::string_view content);
-
-// Text as DOS programs read it. The text ends at its physical end or at the first Ctrl-Z; a
-// line ends at CR LF, at CR alone or at LF alone.
-struct TextReader {
-    std::string_view text; // up to the first Ctrl-Z
-    std::size_t pos = 0;
-    int line = 1; // the line that `pos` stands on, counted from 1
-};
-
-TextReader MakeTextReader(std::string_view content);
-
-bool AtEndOfText(const TextReader& reader);
-
-// Skips blanks, tabs, line ends and other control characters; true if nothing else is left.
-bool SkipToEndOfText(TextReader& reader);
-
-// Reads the rest of the current line, keeps its first n characters, and moves past the line
-// end.
-std::string ReadTextLine(TextReader& reader, std::size_t n);
-
-// The rest of the current line, of any length, without its line end; moves past the line end.
-std::string_view ReadTextLineView(TextReader& reader);
-
-// Moves past the next line end (or to the end of the text).
-void SkipTextLine(TextReader& reader);
-
-// Reads one integer: characters of code 20h or below are skipped, line ends included; the run
-// of characters above 20h that follows must be an optional sign, then decimal digits or "$"
-// and hexadecimal digits. At the end of the text, before any such run, the integer is 0.
-// Returns false, consuming the run, when it is no integer. Values beyond +-TextIntegerBound are
-// held at that bound.
-constexpr long TextIntegerBound = 1000000;
-bool ReadTextInteger(TextReader& reader, long& value);
-
-// The line end that DOS text files are written with.
-constexpr std::string_view DosLineEnd = "\r\n";

@@ -45,7 +45,7 @@ FrontEnd& CurrentFrontEnd() {
     return idle_front_end;
 }
 
-int RunProgram(void (*entry)()) {
+int RunProgram(const std::function<void()>& entry) {
     ResetBios();
     ResetConsole();
     BiosRegisters = Registers{};

@@ -4,6 +4,7 @@
 // gives the host a turn.
 
 #include <cstdint>
+#include <functional>
 
 class FrontEnd {
   public:
@@ -49,4 +50,4 @@ struct ProgramEnded {
 
 // Resets the emulated PC to its power-on state, runs `entry` on it and returns the exit code
 // with which the program ended.
-int RunProgram(void (*entry)());
+int RunProgram(const std::function<void()>& entry);

@@ -18,7 +18,6 @@ namespace {
 constexpr int GraphicsWidth = 320;
 constexpr int TextWidth = 640;
 constexpr int TextColumnsShown = 80;
-constexpr std::size_t OddBank = 8192;
 
 // Every display byte as its four pixels, left first, in the current colours:
 //   byte  bits 7-6 | 5-4 | 3-2 | 1-0
@@ -40,12 +39,10 @@ void RenderGraphics(Picture& picture, const VideoState& video) {
     }
     picture.width = GraphicsWidth;
     for (int y = 0; y < PictureHeight; ++y) {
-        const std::size_t line = (static_cast<std::size_t>(y) & 1) * OddBank +
-                                 (static_cast<std::size_t>(y) >> 1) * (GraphicsWidth / 4);
+        const std::size_t line = ScanLineAddress(static_cast<std::size_t>(y));
         std::uint32_t* out = picture.pixels + y * GraphicsWidth;
-        for (int b = 0; b < GraphicsWidth / 4; ++b) {
-            const std::uint32_t* four =
-                byte_pixels[ScreenBuffer[line + static_cast<std::size_t>(b)]];
+        for (std::size_t b = 0; b < ScanLineBytes; ++b) {
+            const std::uint32_t* four = byte_pixels[ScreenBuffer[line + b]];
             for (int k = 0; k < 4; ++k) {
                 *out++ = four[k];
             }

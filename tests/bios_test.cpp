@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "fake_front_end.h"
 #include "platform/bios.h"
 #include "platform/font.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/fake_front_end.h"
 
 namespace {
 
@@ -279,6 +279,18 @@ TEST_F(Bios, CursorOffTheScreenIsHeldAtTheEdge) {
 
 Picture picture;
 
+TEST(ScreenBuffer, ScanLinesAlternateBetweenTheBanks) {
+    struct Case {
+        std::size_t scan_line;
+        std::size_t address;
+    };
+    const Case cases[] = {{0, 0}, {1, 8192}, {2, 80}, {3, 8272}, {198, 7920}, {199, 16112}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScanLineAddress(c.scan_line), c.address) << "scan line " << c.scan_line;
+    }
+    EXPECT_EQ(ScanLineAddress(199) + ScanLineBytes, UsedBufferBytes);
+}
+
 TEST_F(Bios, Mode4PictureTakesThePaletteAndTheBackground) {
     struct Case {
         const char* name;
@@ -296,7 +308,7 @@ TEST_F(Bios, Mode4PictureTakesThePaletteAndTheBackground) {
         Interrupt(0x10, 0x0B00, c.background_bx);
         // Pixel values 0, 1, 2, 3 from the left on the top line; 3 at (0, 1) in the odd bank.
         ScreenBuffer[0] = 0x1B;
-        ScreenBuffer[8192] = 0xC0;
+        ScreenBuffer[OddBankOffset] = 0xC0;
         RenderPicture(picture);
         EXPECT_EQ(picture.width, 320) << c.name;
         EXPECT_EQ(picture.height, 200) << c.name;

@@ -8,11 +8,11 @@
 #include <unordered_map>
 
 #include "engine/generation.h"
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/files.h"
-#include "tests/fields.h"
-#include "tests/lif_dialog_fixture.h"
+#include "tests/support/fields.h"
+#include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;
 
@@ -66,12 +66,12 @@ void PrintTo(const Pattern& pattern, std::ostream* out) {
 }
 
 // The shape without its place: moved so that its bounding box starts at (0, 0).
-std::vector<Cell> Shape(const std::vector<Cell>& cells) {
+CellSet Shape(const CellSet& cells) {
     if (cells.empty()) {
         return cells;
     }
-    int x = cells.front().x;
-    int y = cells.front().y;
+    int x = cells.begin()->x;
+    int y = cells.begin()->y;
     for (Cell c : cells) {
         x = std::min(x, c.x);
         y = std::min(y, c.y);
@@ -80,7 +80,7 @@ std::vector<Cell> Shape(const std::vector<Cell>& cells) {
 }
 
 // Life on an unbounded plane, for comparison with the field.
-std::vector<Cell> NextOnPlane(const std::vector<Cell>& live) {
+CellSet NextOnPlane(const CellSet& live) {
     auto key = [](int x, int y) {
         return (static_cast<std::int64_t>(x) << 32) | static_cast<std::uint32_t>(y);
     };
@@ -96,26 +96,25 @@ std::vector<Cell> NextOnPlane(const std::vector<Cell>& live) {
             }
         }
     }
-    std::vector<Cell> next;
+    CellSet next;
     for (const auto& [k, count] : counts) {
         // born with three neighbours (6), survives with two or three (5, 7)
         if (count == 6 || count == 5 || count == 7) {
-            next.push_back(
+            next.insert(
                 {static_cast<int>(k >> 32), static_cast<int>(static_cast<std::int32_t>(k))});
         }
     }
-    std::sort(next.begin(), next.end(), RowMajor);
     return next;
 }
 
 // Far enough from the border rows and the row ends that the next generation on the field is
 // the next generation on the plane.
-bool AwayFromTheEdges(const std::vector<Cell>& cells) {
+bool AwayFromTheEdges(const CellSet& cells) {
     return std::all_of(cells.begin(), cells.end(),
                        [](Cell c) { return c.x >= 1 && c.x <= 158 && c.y >= 2 && c.y <= 95; });
 }
 
-std::vector<Cell> Field() {
+CellSet Field() {
     return LiveCells(WorkGrid);
 }
 
@@ -139,12 +138,12 @@ class CollectionTest : public testing::TestWithParam<Pattern> {
         start_ = Field();
     }
 
-    std::vector<Cell> Expected() const {
-        std::vector<Cell> cells;
+    CellSet Expected() const {
+        CellSet cells;
         for (int dy = 0; dy <= pattern_.height; ++dy) {
             for (int dx = 0; dx <= pattern_.width; ++dx) {
                 if (IsLive(pattern_, dx, dy)) {
-                    cells.push_back({80 - pattern_.width / 2 + dx, 50 - pattern_.height / 2 + dy});
+                    cells.insert({80 - pattern_.width / 2 + dx, 50 - pattern_.height / 2 + dy});
                 }
             }
         }
@@ -154,7 +153,7 @@ class CollectionTest : public testing::TestWithParam<Pattern> {
     // Steps the field and the plane together while the plane's pattern keeps away from the
     // edges; returns the number of generations compared.
     int CompareWithPlane(int limit, std::vector<int>* populations = nullptr) {
-        std::vector<Cell> plane = start_;
+        CellSet plane = start_;
         int generation = 0;
         while (generation < limit && AwayFromTheEdges(plane)) {
             StepBuffered();
@@ -173,7 +172,7 @@ class CollectionTest : public testing::TestWithParam<Pattern> {
 
     ScratchFolder folder_;
     LifPattern pattern_;
-    std::vector<Cell> start_;
+    CellSet start_;
 };
 
 TEST(Collection, EveryFileIsListedAndInTheFormat) {
@@ -262,7 +261,7 @@ TEST_P(CollectionTest, DoesWhatItsNameClaims) {
     case Claim::Growth: {
         EXPECT_GE(CompareWithPlane(10000), 300);
         // On the plane the population keeps rising once the growth has set in.
-        std::vector<Cell> plane = start_;
+        CellSet plane = start_;
         std::vector<std::size_t> populations;
         for (int generation = 1; generation <= 2000; ++generation) {
             plane = NextOnPlane(plane);

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,25 +11,24 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "tests/menu_script.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {
 
-std::uint16_t start_background;
-std::uint16_t start_palette;
-std::uint8_t next_key;
-
 // The colours are set and in effect, a field is on the screen; one key is typed before the
 // menu is drawn; after the menu, the next key read shows what it left in the queue.
-void ColorMenuEntry() {
-    BackgroundColor = start_background;
-    PaletteId = start_palette;
-    menu_test::PrepareMenuField();
-    while (!KeyPressed()) {
-    }
-    ColorMenu();
-    next_key = ReadKey();
+std::function<void()> ColorMenuEntry(std::uint16_t background, std::uint16_t palette,
+                                     std::uint8_t& next_key) {
+    return [=, &next_key] {
+        BackgroundColor = background;
+        PaletteId = palette;
+        menu_test::PrepareMenuField();
+        while (!KeyPressed()) {
+        }
+        ColorMenu();
+        next_key = ReadKey();
+    };
 }
 
 // The colour calls of the BIOS (int 10h, AH = 0Bh) from the first character of the menu on:
@@ -105,10 +105,9 @@ TEST(ColorMenu, KeyTable) {
         {"      <F1> for the main menu.    ", true},
     };
     for (const ColorCase& c : Cases) {
-        start_background = c.background_before;
-        start_palette = c.palette_before;
-        next_key = 0;
-        const HeadlessResult result = menu_test::RunMenuKeys(ColorMenuEntry, c.typed_early, c.keys);
+        std::uint8_t next_key = 0;
+        const HeadlessResult result = menu_test::RunMenuKeys(
+            ColorMenuEntry(c.background_before, c.palette_before, next_key), c.typed_early, c.keys);
 
         ASSERT_EQ(result.exit_status, 0) << c.name;
         EXPECT_EQ(BackgroundColor, c.background_after) << c.name;
@@ -117,7 +116,8 @@ TEST(ColorMenu, KeyTable) {
         EXPECT_EQ(CurrentVideoState().palette, c.palette_after) << c.name;
         EXPECT_EQ(ColorCalls(result.trace), c.calls) << c.name;
         EXPECT_EQ(next_key, 'z') << c.name;
-        menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace), menu_lines, c.name);
+        menu_test::ExpectPrinted(scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
+                                 menu_lines, c.name);
         // Whatever the field held, the menu leaves the three samples and nothing else.
         EXPECT_TRUE(menu_test::EvenBank() == samples) << c.name;
         EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == samples) << c.name;
@@ -127,23 +127,21 @@ TEST(ColorMenu, KeyTable) {
 
 TEST(ColorMenu, SixteenArrowPressesComeBack) {
     for (const char* arrow : {"{Up}", "{Down}"}) {
-        start_background = 6;
-        start_palette = 1;
+        std::uint8_t next_key = 0;
         std::string keys = "c";
         for (int i = 0; i < 16; ++i) {
             keys += arrow;
         }
         HeadlessOptions options;
         options.keys = keys + " {wait 100}z";
-        ASSERT_EQ(RunHeadless(options, ColorMenuEntry).exit_status, 0) << arrow;
+        ASSERT_EQ(RunHeadless(options, ColorMenuEntry(6, 1, next_key)).exit_status, 0) << arrow;
         EXPECT_EQ(BackgroundColor, 6) << arrow;
     }
 }
 
 // A choice shows while the menu is still open, before the next key is typed.
 TEST(ColorMenu, ColoursTakeEffectAtOnce) {
-    start_background = 0;
-    start_palette = 1;
+    std::uint8_t next_key = 0;
     std::vector<std::string> seen;
     HeadlessOptions options;
     options.keys = "ce{check}{Up}{check}1{check} {wait 100}z";
@@ -151,7 +149,7 @@ TEST(ColorMenu, ColoursTakeEffectAtOnce) {
         const VideoState& video = CurrentVideoState();
         seen.push_back(std::to_string(video.background) + "/" + std::to_string(video.palette));
     };
-    ASSERT_EQ(RunHeadless(options, ColorMenuEntry).exit_status, 0);
+    ASSERT_EQ(RunHeadless(options, ColorMenuEntry(0, 1, next_key)).exit_status, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"4/1", "5/1", "5/0"}));
 }
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "fake_front_end.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/frontend.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/fake_front_end.h"
 
 namespace {
 
@@ -225,21 +225,18 @@ TEST_F(Console, ClockComesFromTheFrontEnd) {
     EXPECT_EQ(ReadClockSeconds(), 12.25);
 }
 
-std::vector<int> drawn;
-
-void DrawRandomIntegers() {
-    for (int i = 0; i < 200; ++i) {
-        drawn.push_back(RandomInteger(i % 2 == 0 ? 160 : 94));
-    }
-}
-
 TEST_F(Console, RandomIntegersRepeatAtEveryProgramStartAndStayInRange) {
-    drawn.clear();
-    ASSERT_EQ(RunProgram(DrawRandomIntegers), 0);
+    std::vector<int> drawn;
+    const auto draw_random_integers = [&drawn] {
+        for (int i = 0; i < 200; ++i) {
+            drawn.push_back(RandomInteger(i % 2 == 0 ? 160 : 94));
+        }
+    };
+    ASSERT_EQ(RunProgram(draw_random_integers), 0);
     const std::vector<int> first = drawn;
     drawn.clear();
     RandomInteger(10); // the state left behind must not leak into the next run
-    ASSERT_EQ(RunProgram(DrawRandomIntegers), 0);
+    ASSERT_EQ(RunProgram(draw_random_integers), 0);
     EXPECT_EQ(drawn, first);
     int distinct = 0;
     std::vector<bool> seen(160);
@@ -273,20 +270,21 @@ struct PowerOn {
     bool key_waiting = true;
     bool registers_zero = false;
 };
-PowerOn seen_at_start;
 
-void LookAtThePc() {
+PowerOn LookAtThePc() {
+    PowerOn seen;
     const VideoState& video = CurrentVideoState();
-    seen_at_start.mode = video.mode;
-    seen_at_start.cursor_column = video.cursor_column;
-    seen_at_start.cursor_row = video.cursor_row;
-    seen_at_start.memory_clear = true;
+    seen.mode = video.mode;
+    seen.cursor_column = video.cursor_column;
+    seen.cursor_row = video.cursor_row;
+    seen.memory_clear = true;
     for (std::uint8_t byte : ScreenBuffer) {
-        seen_at_start.memory_clear = seen_at_start.memory_clear && byte == 0;
+        seen.memory_clear = seen.memory_clear && byte == 0;
     }
     const Registers zero{};
-    seen_at_start.registers_zero = std::memcmp(&BiosRegisters, &zero, sizeof zero) == 0;
-    seen_at_start.key_waiting = KeyPressed();
+    seen.registers_zero = std::memcmp(&BiosRegisters, &zero, sizeof zero) == 0;
+    seen.key_waiting = KeyPressed();
+    return seen;
 }
 
 TEST_F(Console, RunProgramStartsFromPowerOn) {
@@ -295,7 +293,8 @@ TEST_F(Console, RunProgramStartsFromPowerOn) {
     SetBiosCursor(7, 9);
     PostKeyCode('k');
     BiosRegisters.CX = 0x1234;
-    EXPECT_EQ(RunProgram(LookAtThePc), 0); // returned normally
+    PowerOn seen_at_start;
+    EXPECT_EQ(RunProgram([&] { seen_at_start = LookAtThePc(); }), 0); // returned normally
     EXPECT_EQ(seen_at_start.mode, 3);
     EXPECT_TRUE(seen_at_start.memory_clear);
     EXPECT_EQ(seen_at_start.cursor_column, 0);

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "display/text.h"
 #include "display/video.h"
+#include "engine/grid.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/frontend.h"
-#include "tests/scenario.h"
+#include "platform/screen_buffer.h"
+#include "tests/support/scenario.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ std::string Describe(const std::vector<Interrupt>& calls) {
     return text;
 }
 
-std::vector<Interrupt> InterruptsOf(void (*entry)()) {
+std::vector<Interrupt> InterruptsOf(const std::function<void()>& entry) {
     return scenario::Interrupts(scenario::Run("", {}, entry).trace);
 }
 
@@ -42,7 +45,7 @@ std::string Describe(const std::vector<TeletypeChar>& chars) {
     return text;
 }
 
-std::vector<TeletypeChar> Written(void (*entry)()) {
+std::vector<TeletypeChar> Written(const std::function<void()>& entry) {
     return TeletypeCalls(scenario::Run("", {}, entry).trace);
 }
 
@@ -77,10 +80,9 @@ TEST(Video, EveryModeSetReappliesPaletteThenBackground) {
                                "10:0003/000F 10:0B00/0100 10:0B00/0002 ");
 }
 
-std::uint16_t mode_found[2];
-
 TEST(Video, GetVideoModeGivesTheModeWithoutTheColumnCount) {
-    const auto calls = InterruptsOf([] {
+    std::uint16_t mode_found[2] = {};
+    const auto calls = InterruptsOf([&] {
         mode_found[0] = GetVideoMode();
         SetVideoMode(4);
         mode_found[1] = GetVideoMode();
@@ -156,10 +158,9 @@ TEST(Text, TextsAreCutAtEightyCharactersLineEndIncluded) {
     }
 }
 
-VideoState state_after;
-
 TEST(Text, FullRowWrapsSoThatAnEmptyRowFollows) {
-    scenario::Run("", {}, [] {
+    VideoState state_after{};
+    scenario::Run("", {}, [&] {
         SetVideoMode(4);
         PutLine(std::string(40, '-'));
         state_after = CurrentVideoState();
@@ -168,11 +169,10 @@ TEST(Text, FullRowWrapsSoThatAnEmptyRowFollows) {
     EXPECT_EQ(state_after.cursor_column, 0);
 }
 
-std::uint8_t key_after_wait;
-
 TEST(Text, WaitKeyDropsWaitingKeysWaitsForANewOneAndDropsItToo) {
     // 'a' and F1 are waiting before the call; F2 is the new key; 'x' is read afterwards.
-    const HeadlessResult result = scenario::Run("{F2}x", {}, [] {
+    std::uint8_t key_after_wait = 0;
+    const HeadlessResult result = scenario::Run("{F2}x", {}, [&] {
         PostKeyCode('a');
         PostExtendedKey(ScanCode::F1);
         WaitKey();
@@ -180,6 +180,25 @@ TEST(Text, WaitKeyDropsWaitingKeysWaitsForANewOneAndDropsItToo) {
     });
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(key_after_wait, 'x');
+}
+
+TEST(Text, RestoreScreenHomesTheCursorAndPutsTheSavedPictureBack) {
+    ResetBios();
+    SetVideoMode(4);
+    ClearGrid();
+    SetCell(10, 10);
+    SaveScreen();
+    SetBiosCursor(20, 12);
+    PutLine("menu text");
+    OrCellBits(3, 150, NibbleBits); // a mark on an overlay line
+
+    RestoreScreen();
+    EXPECT_EQ(CurrentVideoState().cursor_column, 0);
+    EXPECT_EQ(CurrentVideoState().cursor_row, 0);
+    EXPECT_EQ(std::memcmp(ScreenBuffer, SavedScreen, EvenBankBytes), 0);
+    EXPECT_EQ(std::memcmp(WorkGrid, SavedScreen, EvenBankBytes), 0);
+    EXPECT_NE(GetCell(10, 10), 0);
+    EXPECT_EQ(GetCell(3, 150), 0);
 }
 
 } // namespace

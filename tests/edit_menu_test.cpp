@@ -12,8 +12,8 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/console.h"
-#include "tests/scenario.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scenario.h"
+#include "tests/support/scratch_files.h"
 #include "ui/program.h"
 
 namespace {
@@ -31,8 +31,6 @@ constexpr int TextScanLines = 48; // and over scan lines 0 to 47
 
 // ---- The prepared run ---------------------------------------------------------------------
 
-CellSet setup_cells;
-
 struct View {
     bool text_shown = false;
     std::optional<Cell> cursor;
@@ -40,12 +38,9 @@ struct View {
     Field saved{};
 };
 
-bool returned = false;
-View after_return;
-
 // The text is drawn on the screen only, so it shows as a difference from SavedScreen.
 bool TextShown() {
-    return std::memcmp(ScreenBuffer, SavedScreen, 2u * 40u * TextGridRows) != 0;
+    return std::memcmp(ScreenBuffer, SavedScreen, 2u * WordsPerRow * TextGridRows) != 0;
 }
 
 // The cursor ring, when it is the only mark on the screen below the text.
@@ -72,36 +67,34 @@ View Look() {
     return view;
 }
 
-// Start-up as far as the menus need it, then the prepared field.
-void EditEntry() {
-    fields::BuildTables();
-    SetVideoMode(4);
-    BufferedMode = true;
-    ClearGrid();
-    for (const auto& [x, y] : setup_cells) {
-        SetCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
-    }
-    EditMenu();
-    returned = true;
-    after_return = Look();
-}
-
 struct Session {
     HeadlessResult result;
     std::map<std::string, View, std::less<>> at;
+    bool returned = false; // EditMenu returned, and then the run looked:
+    View after_return;
 };
 
 // `dir`: the current folder for the file dialogs; empty, unchanged.
 Session RunEdit(const std::string& keys, const CellSet& cells = {}, const std::string& dir = {}) {
-    setup_cells = cells;
-    returned = false;
     Session session;
     HeadlessOptions options;
     options.keys = keys;
     options.dir = dir;
     options.keep_trace = true;
     options.on_check = [&session](std::string_view tag) { session.at[std::string(tag)] = Look(); };
-    session.result = RunHeadless(options, EditEntry);
+    // Start-up as far as the menus need it, then the prepared field.
+    session.result = RunHeadless(options, [&] {
+        fields::BuildTables();
+        SetVideoMode(4);
+        BufferedMode = true;
+        ClearGrid();
+        for (const auto& [x, y] : cells) {
+            SetCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+        }
+        EditMenu();
+        session.returned = true;
+        session.after_return = Look();
+    });
     return session;
 }
 
@@ -149,7 +142,8 @@ TEST(EditMenu, OnEntryTheTextShowsAndTheCursorIsAt80_50) {
 }
 
 TEST(EditMenu, TextLinesAsPrinted) {
-    const auto lines = scenario::Printed(RunEdit("{F1}").result.trace);
+    const auto lines =
+        scenario::Printed(RunEdit("{F1}").result.trace, scenario::UnfinishedLine::Dropped);
     ASSERT_EQ(lines.size(), 6u);
     const std::string expected[6] = {
         std::string(10, ' ') + "-- Edit Menu --" + std::string(13, ' '),
@@ -229,9 +223,9 @@ TEST(EditMenu, KeyTable) {
     // clang-format on
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Session s = RunEdit(PathTo(c.start.first, c.start.second) + "{check before}" +
-                                      c.keys + "{check after}{F1}",
-                                  c.cells);
+        const Session s =
+            RunEdit(PathTo(c.start.x, c.start.y) + "{check before}" + c.keys + "{check after}{F1}",
+                    c.cells);
         EXPECT_EQ(s.result.exit_status, 0);
         EXPECT_EQ(Where(s.at.at("before").cursor), Where(c.start));
         EXPECT_EQ(Where(s.at.at("after").cursor), Where(c.end));
@@ -350,13 +344,11 @@ TEST(EditMenu, AfterTheDialogsTheCursorKeepsItsPlaceAndTheTextFollowsItsRow) {
     EXPECT_EQ(scratch_files::FolderNames(folder.path()).size(), 2u) << "BLOCK.LIF and the save";
 }
 
-std::vector<int> random_draws;
-
 TEST(EditMenu, RandomCellsFallInRows2To95ColumnDrawnFirst) {
     // The generator restarts with every run, so a run that draws the same sequence shows
     // where the hundred cells must fall.
-    scenario::Run("", {}, [] {
-        random_draws.clear();
+    std::vector<int> random_draws;
+    scenario::Run("", {}, [&] {
         for (int n = 0; n < 100; ++n) {
             random_draws.push_back(RandomInteger(GridColumns));
             random_draws.push_back(RandomInteger(94));
@@ -395,12 +387,12 @@ TEST(EditMenu, LeavingKeysEraseTheCursorAndOthersKeepTheMenuOpen) {
         SCOPED_TRACE(c.key);
         // The cursor stands on a live cell when the key comes.
         const Session s = RunEdit(std::string("{Right}") + c.key, {{81, 50}, {80, 51}});
-        EXPECT_EQ(returned, c.leaves);
+        EXPECT_EQ(s.returned, c.leaves);
         EXPECT_EQ(s.result.exit_status, c.leaves ? 0 : 3); // 3: the script ran out first
         if (c.leaves) {
             EXPECT_TRUE(scenario::MarkPixels(TextScanLines).empty());
-            EXPECT_EQ(Describe(after_return.cells), "(80,51)(81,50)");
-            for (const std::uint16_t word : after_return.saved) {
+            EXPECT_EQ(Describe(s.after_return.cells), "(81,50)(80,51)");
+            for (const std::uint16_t word : s.after_return.saved) {
                 EXPECT_EQ(word & 0x3333, 0) << "a mark left in SavedScreen";
             }
         }

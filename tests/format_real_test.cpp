@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/program.h"
+#include "ui/format_real.h"
 
 namespace {
 

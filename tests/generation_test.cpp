@@ -2,8 +2,9 @@
 
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
-#include "tests/reference_life.h"
+#include "tests/support/fields.h"
+#include "tests/support/reference_life.h"
+#include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,17 @@
 
 namespace {
 
-using CellSet = std::set<std::pair<int, int>>;
-using fields::AllVariants;
 using fields::Generate;
 using fields::NameOf;
-using fields::Variant;
 using reference::Field;
 using reference::Topology;
+using scenario::CellSet;
 
-Topology TopologyOf(Variant v) {
-    return v == Variant::WordAtATime ? Topology::WordAtATime : Topology::Step;
+Topology TopologyOf(StepVariant v) {
+    return v == StepVariant::WordAtATime ? Topology::WordAtATime : Topology::Step;
 }
 
-constexpr Variant StepVariants[] = {Variant::Buffered, Variant::Direct};
+constexpr StepVariant ModeVariants[] = {StepVariant::Buffered, StepVariant::Direct};
 
 void Load(const CellSet& cells) {
     ClearGrid();
@@ -38,16 +37,7 @@ void Load(const CellSet& cells) {
 }
 
 CellSet LiveCells() {
-    const Field field = reference::ReadScreen();
-    CellSet cells;
-    for (int y = 0; y < GridRows; ++y) {
-        for (int x = 0; x < GridColumns; ++x) {
-            if (field.At(x, y)) {
-                cells.insert({x, y});
-            }
-        }
-    }
-    return cells;
+    return scenario::LiveCells(scenario::EvenBank());
 }
 
 // The cells in which two fields differ, the first few of them, as "(x, y)(x, y)...".
@@ -89,8 +79,6 @@ Neighbourhood Decode(unsigned i) {
     const auto bit = [i](unsigned b) { return static_cast<int>((i >> b) & 1u); };
     return {bit(9), {bit(8), bit(7), bit(4), bit(3)}, {bit(6), bit(2), bit(5), bit(1)}};
 }
-
-constexpr int NibbleShift[4] = {4, 0, 12, 8};
 
 TEST_F(GenerationTest, TablesMatchReferenceFormulas) {
     for (unsigned i = 0; i < 1024; ++i) {
@@ -161,13 +149,13 @@ TEST_F(GenerationTest, TableValues) {
 }
 
 TEST_F(GenerationTest, HorizontalPassCountsTriples) {
-    for (const Variant v : AllVariants) {
+    for (const StepVariant v : AllStepVariants) {
         Load(CellSet{{4, 0}, {5, 0}, {6, 0}});
         ASSERT_EQ(ReadScreenWord(1), 0x8088);
-        if (v == Variant::WordAtATime) {
+        if (v == StepVariant::WordAtATime) {
             WordHorizontalPass();
         } else {
-            Generate(v); // the vertical pass leaves TripleSums as the horizontal pass wrote it
+            RunGeneration(v); // the vertical pass leaves TripleSums as the horizontal pass wrote it
         }
         EXPECT_EQ(TripleSums[0], 0x0100) << NameOf(v);
         EXPECT_EQ(TripleSums[1], 0x2123) << NameOf(v);
@@ -182,13 +170,13 @@ struct GenerationCase {
     CellSet after;
 };
 
-void CheckCases(const GenerationCase* cases, std::size_t count, Variant v) {
+void CheckCases(const GenerationCase* cases, std::size_t count, StepVariant v) {
     for (std::size_t k = 0; k < count; ++k) {
         const GenerationCase& c = cases[k];
         Load(c.before);
         Generate(v, c.generations);
         EXPECT_EQ(LiveCells(), c.after) << NameOf(v) << ": " << c.name;
-        if (v == Variant::Buffered) {
+        if (v == StepVariant::Buffered) {
             EXPECT_TRUE(WorkGridMatchesScreen()) << NameOf(v) << ": " << c.name;
         } else {
             EXPECT_EQ(std::memcmp(WorkGrid, SavedScreen, sizeof WorkGrid), 0)
@@ -222,7 +210,7 @@ TEST_F(GenerationTest, StepGenerations) {
         {"empty field", {}, 3, {}},
         {"rows 98 and 99 never change", bottom_rows, 3, bottom_rows},
     };
-    for (const Variant v : StepVariants) {
+    for (const StepVariant v : ModeVariants) {
         CheckCases(cases, std::size(cases), v);
     }
 }
@@ -240,7 +228,7 @@ TEST_F(GenerationTest, WordAtATimeGenerations) {
         {"row 99 counts for row 98", left_on_99, 1, left_born},
         {"the last word of row 98 sees nothing below", right_on_99, 1, right_on_99},
     };
-    CheckCases(cases, std::size(cases), Variant::WordAtATime);
+    CheckCases(cases, std::size(cases), StepVariant::WordAtATime);
 }
 
 TEST_F(GenerationTest, WordAtATimeEqualsDirectAboveRow96) {
@@ -252,7 +240,7 @@ TEST_F(GenerationTest, WordAtATimeEqualsDirectAboveRow96) {
     StepDirect();
     const Field direct = reference::ReadScreen();
     fields::LoadField(field);
-    Generate(Variant::WordAtATime);
+    RunGeneration(StepVariant::WordAtATime);
     const Field word = reference::ReadScreen();
     EXPECT_EQ(word, direct) << Differences(direct, word);
 }
@@ -263,7 +251,7 @@ TEST_F(GenerationTest, StartUpFieldPopulation) {
     };
     const Checkpoint checkpoints[] = {{1, 17},  {2, 15},    {3, 17},    {10, 23},
                                       {30, 75}, {100, 193}, {300, 221}, {1000, 222}};
-    for (const Variant v : StepVariants) {
+    for (const StepVariant v : ModeVariants) {
         fields::StampStartUpField();
         int done = 0;
         for (const Checkpoint& c : checkpoints) {
@@ -295,7 +283,7 @@ TEST_F(GenerationTest, SpeedTestPattern) {
     fields::StampSpeedTestField();
     std::size_t first_difference = 0;
     for (std::size_t g = 1; g <= Generations; ++g) {
-        Generate(Variant::WordAtATime);
+        RunGeneration(StepVariant::WordAtATime);
         const Field field = reference::ReadScreen();
         if (first_difference == 0 && field != direct[g]) {
             first_difference = g;
@@ -319,17 +307,17 @@ TEST_F(GenerationTest, MatchesPerCellModel) {
             }
             EXPECT_GT(reference::Population(model[Generations]), 0) << "the field died out";
 
-            for (const Variant v : AllVariants) {
+            for (const StepVariant v : AllStepVariants) {
                 if (TopologyOf(v) != topology) {
                     continue;
                 }
                 fields::LoadField(model[0]);
                 for (std::size_t g = 1; g <= Generations; ++g) {
-                    Generate(v);
+                    RunGeneration(v);
                     const Field field = reference::ReadScreen();
                     ASSERT_EQ(field, model[g]) << NameOf(v) << ", seed " << seed << ", generation "
                                                << g << ": " << Differences(model[g], field);
-                    if (v == Variant::Buffered) {
+                    if (v == StepVariant::Buffered) {
                         ASSERT_TRUE(WorkGridMatchesScreen())
                             << "seed " << seed << ", generation " << g;
                     }

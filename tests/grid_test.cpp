@@ -2,16 +2,15 @@
 
 #include "platform/bios.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
-#include <utility>
 
 namespace {
 
-using CellSet = std::set<std::pair<int, int>>;
+using scenario::CellSet;
 
 class GridTest : public ::testing::Test {
   protected:
@@ -20,17 +19,7 @@ class GridTest : public ::testing::Test {
         ClearGrid();
     }
 
-    static CellSet LiveCells() {
-        CellSet cells;
-        for (int y = 0; y < GridRows; ++y) {
-            for (int x = 0; x < GridColumns; ++x) {
-                if (GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) != 0) {
-                    cells.insert({x, y});
-                }
-            }
-        }
-        return cells;
-    }
+    static CellSet LiveCells() { return scenario::LiveCells(scenario::EvenBank()); }
 
     static bool CopiesMatchScreen() {
         return std::memcmp(SavedScreen, ScreenBuffer, EvenBankBytes) == 0 &&
@@ -56,7 +45,7 @@ TEST_F(GridTest, EveryCellMapsToItsPixelPair) {
         for (int x = 0; x < GridColumns; ++x) {
             const int line = y < GridRows ? 2 * y : 2 * (y - GridRows) + 1;
             const std::size_t byte =
-                (line % 2 == 0 ? 0u : 8192u) + static_cast<std::size_t>(80 * (line / 2) + x / 2);
+                ScanLineAddress(static_cast<std::size_t>(line)) + static_cast<std::size_t>(x / 2);
             const std::uint8_t nibble = x % 2 == 0 ? 0xF0 : 0x0F;
             ASSERT_EQ(ScreenBuffer[byte] & nibble, 0) << "cell (" << x << ", " << y << ")";
             OrCellBits(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 15);
@@ -66,7 +55,7 @@ TEST_F(GridTest, EveryCellMapsToItsPixelPair) {
         }
     }
     for (std::size_t b = 0; b < ScreenBufferBytes; ++b) {
-        const bool used = b < EvenBankBytes || (b >= 8192 && b < UsedBufferBytes);
+        const bool used = b < EvenBankBytes || (b >= OddBankOffset && b < UsedBufferBytes);
         ASSERT_EQ(ScreenBuffer[b], used ? 0xFF : 0x00) << "byte " << b;
     }
 }
@@ -147,14 +136,20 @@ TEST_F(GridTest, CellUnderMark) {
     }
 }
 
+TEST(CellNibble, LiveMeansTheLiveBitWhateverTheMarkAndTextBits) {
+    for (unsigned nibble = 0; nibble <= 15; ++nibble) {
+        EXPECT_EQ(IsLiveNibble(nibble), nibble >= 8) << "nibble " << nibble;
+    }
+}
+
 TEST_F(GridTest, CellEditCopiesTheWholeSavedWordIntoWorkGrid) {
     SetCell(8, 3);
-    WorkGrid[3 * 40 + 2] = 0x8888; // as a step on WorkGrid alone would leave it
+    WorkGrid[3 * WordsPerRow + 2] = LiveBits; // as a step on WorkGrid alone would leave it
     SetCell(9, 3);
-    EXPECT_EQ(SavedScreen[3 * 40 + 2], 0x0088);
-    EXPECT_EQ(WorkGrid[3 * 40 + 2], 0x0088);
+    EXPECT_EQ(SavedScreen[3 * WordsPerRow + 2], 0x0088);
+    EXPECT_EQ(WorkGrid[3 * WordsPerRow + 2], 0x0088);
     ClearCell(8, 3);
-    EXPECT_EQ(WorkGrid[3 * 40 + 2], 0x0008);
+    EXPECT_EQ(WorkGrid[3 * WordsPerRow + 2], 0x0008);
 }
 
 TEST_F(GridTest, ColumnIsReducedModulo160) {
@@ -186,16 +181,13 @@ TEST_F(GridTest, SaveAndRestoreScreen) {
         ScreenBuffer[b] = 0xAA;
     }
     OrCellBits(159, 199, 15);
-    WorkGrid[100] = 0x8888;
-    SetBiosCursor(20, 12);
+    WorkGrid[100] = LiveBits;
 
-    RestoreScreen();
+    RestoreSavedScreen();
     EXPECT_EQ(std::memcmp(ScreenBuffer, saved_even_bank, EvenBankBytes), 0);
     EXPECT_TRUE(CopiesMatchScreen());
     EXPECT_TRUE(BytesAreZero(EvenBankBytes, UsedBufferBytes)) << "gap and odd bank";
-    EXPECT_EQ(ScreenBuffer[8192 + 80 * 99 + 79], 0) << "scan line 199";
-    EXPECT_EQ(CurrentVideoState().cursor_column, 0);
-    EXPECT_EQ(CurrentVideoState().cursor_row, 0);
+    EXPECT_EQ(ScreenBuffer[ScanLineAddress(199) + ScanLineBytes - 1], 0) << "scan line 199";
 }
 
 TEST_F(GridTest, SaveScreenCopiesTextPixelsToo) {

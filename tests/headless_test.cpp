@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/scratch_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using scratch_files::FileText;
 using scratch_files::ScratchFolder;
 
-int RunWithKeys(const std::string& keys, void (*entry)()) {
+int RunWithKeys(const std::string& keys, const std::function<void()>& entry) {
     HeadlessOptions options;
     options.keys = keys;
     return RunHeadless(options, entry).exit_status;
@@ -33,24 +34,24 @@ int RunWithKeys(const std::string& keys, void (*entry)()) {
 
 // The run loop in small: a key ends the title, each menu ('m') drains the waiting keys and
 // reads a command; R runs groups of generations ('g') with a key test after each group until
-// a key waits, Q quits.
-std::string events;
-
-void MiniRunLoop() {
-    while (!KeyPressed()) {
-    }
-    for (;;) {
-        events += 'm';
-        while (KeyPressed()) {
-            ReadKey();
+// a key waits, Q quits. `events` records the menus and groups.
+std::function<void()> MiniRunLoop(std::string& events) {
+    return [&events] {
+        while (!KeyPressed()) {
         }
-        if (ReadKey() == 'q') {
-            EndProgram(0);
+        for (;;) {
+            events += 'm';
+            while (KeyPressed()) {
+                ReadKey();
+            }
+            if (ReadKey() == 'q') {
+                EndProgram(0);
+            }
+            do {
+                events += 'g';
+            } while (!KeyPressed());
         }
-        do {
-            events += 'g';
-        } while (!KeyPressed());
-    }
+    };
 }
 
 TEST(HeadlessTyping, KeyTestsTypeTheNextKeyOnlyAfterEnoughFoundNone) {
@@ -69,23 +70,23 @@ TEST(HeadlessTyping, KeyTestsTypeTheNextKeyOnlyAfterEnoughFoundNone) {
         {"xr{Enter}x", "mggmgg", 3},  // {Enter} opens the menu, x resumes
     };
     for (const Case& c : cases) {
-        events.clear();
-        EXPECT_EQ(RunWithKeys(c.keys, MiniRunLoop), c.exit_status) << c.keys;
+        std::string events;
+        EXPECT_EQ(RunWithKeys(c.keys, MiniRunLoop(events)), c.exit_status) << c.keys;
         EXPECT_EQ(events, c.events) << c.keys;
     }
 }
 
-std::vector<std::uint8_t> codes_read;
-
-void ReadCodesAfterOneKeyTest() {
-    while (!KeyPressed()) {
-    }
-    for (;;) {
-        codes_read.push_back(ReadKey());
-        if (!KeyPressed() && codes_read.size() >= 2) {
-            return;
+std::function<void()> ReadCodesAfterOneKeyTest(std::vector<std::uint8_t>& codes_read) {
+    return [&codes_read] {
+        while (!KeyPressed()) {
         }
-    }
+        for (;;) {
+            codes_read.push_back(ReadKey());
+            if (!KeyPressed() && codes_read.size() >= 2) {
+                return;
+            }
+        }
+    };
 }
 
 TEST(HeadlessTyping, ExtendedKeyIsPostedAsZeroAndScanCodeTogether) {
@@ -100,8 +101,8 @@ TEST(HeadlessTyping, ExtendedKeyIsPostedAsZeroAndScanCodeTogether) {
         {"a\nb\r\n", {'a', 'b'}}, // line ends only lay out a script
     };
     for (const auto& [keys, codes] : cases) {
-        codes_read.clear();
-        RunWithKeys(keys, ReadCodesAfterOneKeyTest);
+        std::vector<std::uint8_t> codes_read;
+        RunWithKeys(keys, ReadCodesAfterOneKeyTest(codes_read));
         EXPECT_EQ(codes_read, codes) << keys;
     }
 }
@@ -111,37 +112,38 @@ TEST(HeadlessScript, MalformedScriptsAreRejectedBeforeTheProgramRuns) {
                          "{shot}",   "{dump}",      "{}",       "ab{Enter",  "{Up }",
                          "{{{what}", "{unknown 1}", "{ F1}"};
     for (const char* keys : bad) {
-        events.clear();
-        EXPECT_THROW(RunWithKeys(keys, MiniRunLoop), std::invalid_argument) << keys;
+        std::string events;
+        EXPECT_THROW(RunWithKeys(keys, MiniRunLoop(events)), std::invalid_argument) << keys;
         EXPECT_EQ(events, "") << keys;
     }
 }
 
-// The program's moments, so that a capture shows which one it saw.
-int stage = 0;
-
-void DrawThenWaitTwice() {
-    Registers regs{};
-    regs.AX = 0x0004;
-    CallInterrupt(0x10, regs);
-    stage = 1;
-    ScreenBuffer[0] = 0xE4; // pixel values 3, 2, 1, 0
-    ReadKey();
-    stage = 2;
-    ScreenBuffer[0] = 0x00;
-    ScreenBuffer[1] = 0xFF;
-    while (!KeyPressed()) {
-    }
-    ReadKey();
-    stage = 3;
+// `stage` follows the program's moments, so that a capture shows which one it saw.
+std::function<void()> DrawThenWaitTwice(int& stage) {
+    return [&stage] {
+        Registers regs{};
+        regs.AX = 0x0004;
+        CallInterrupt(0x10, regs);
+        stage = 1;
+        ScreenBuffer[0] = 0xE4; // pixel values 3, 2, 1, 0
+        ReadKey();
+        stage = 2;
+        ScreenBuffer[0] = 0x00;
+        ScreenBuffer[1] = 0xFF;
+        while (!KeyPressed()) {
+        }
+        ReadKey();
+        stage = 3;
+    };
 }
 
 TEST(HeadlessCapture, ChecksRunWhenTheNextKeyWouldBeTyped) {
     std::vector<std::pair<std::string, int>> checks;
+    int stage = 0;
     HeadlessOptions options;
     options.keys = "{check first}a{wait 4}{check second}b{check end}";
-    options.on_check = [&checks](std::string_view tag) { checks.emplace_back(tag, stage); };
-    EXPECT_EQ(RunHeadless(options, DrawThenWaitTwice).exit_status, 0);
+    options.on_check = [&](std::string_view tag) { checks.emplace_back(tag, stage); };
+    EXPECT_EQ(RunHeadless(options, DrawThenWaitTwice(stage)).exit_status, 0);
     // The end of the script is never reached: the program ended first.
     EXPECT_EQ(checks, (std::vector<std::pair<std::string, int>>{{"first", 1}, {"second", 2}}));
 }
@@ -166,7 +168,8 @@ TEST(HeadlessCapture, DumpAndShotHoldWhatThePersonSaw) {
     HeadlessOptions options;
     options.keys = "{dump " + (dir / "one.bin").string() + "}{shot " + (dir / "one.png").string() +
                    "}a{dump " + (dir / "two.bin").string() + "}b";
-    EXPECT_EQ(RunHeadless(options, DrawThenWaitTwice).exit_status, 0);
+    int stage = 0;
+    EXPECT_EQ(RunHeadless(options, DrawThenWaitTwice(stage)).exit_status, 0);
 
     const std::string one = FileText(dir / "one.bin");
     const std::string two = FileText(dir / "two.bin");
@@ -256,15 +259,6 @@ TEST(HeadlessTrace, NothingIsKeptUnlessAsked) {
     EXPECT_TRUE(RunHeadless(options, MakeTraceEvents).trace.empty());
 }
 
-std::uint8_t model_byte_seen;
-double clock_seen;
-
-void LookAround() {
-    model_byte_seen = ReadModelByte();
-    clock_seen = ReadClockSeconds();
-    std::ofstream("here.txt") << "x";
-}
-
 TEST(HeadlessOptionsTest, DirectoryModelByteAndClockApplyToTheRunOnly) {
     const ScratchFolder dir;
     const fs::path before = fs::current_path();
@@ -272,7 +266,14 @@ TEST(HeadlessOptionsTest, DirectoryModelByteAndClockApplyToTheRunOnly) {
     options.dir = dir.path().string();
     options.model_byte = 0xFD;
     options.clock = [] { return 42.5; };
-    EXPECT_EQ(RunHeadless(options, LookAround).exit_status, 0);
+    std::uint8_t model_byte_seen = 0;
+    double clock_seen = 0;
+    const auto look_around = [&] {
+        model_byte_seen = ReadModelByte();
+        clock_seen = ReadClockSeconds();
+        std::ofstream("here.txt") << "x";
+    };
+    EXPECT_EQ(RunHeadless(options, look_around).exit_status, 0);
     EXPECT_EQ(model_byte_seen, 0xFD);
     EXPECT_EQ(clock_seen, 42.5);
     EXPECT_TRUE(fs::exists(dir / "here.txt"));
@@ -280,7 +281,7 @@ TEST(HeadlessOptionsTest, DirectoryModelByteAndClockApplyToTheRunOnly) {
     EXPECT_EQ(ReadModelByte(), 0xFC);
 
     options.dir = (dir / "missing").string();
-    EXPECT_THROW(RunHeadless(options, LookAround), std::invalid_argument);
+    EXPECT_THROW(RunHeadless(options, look_around), std::invalid_argument);
     EXPECT_EQ(fs::current_path(), before);
 }
 

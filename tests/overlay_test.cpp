@@ -7,7 +7,7 @@
 
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
-#include "tests/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

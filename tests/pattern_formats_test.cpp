@@ -5,23 +5,23 @@
 
 #include <span>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
-#include "patterns/pattern_formats.h"
-#include "tests/lif_dialog_fixture.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
+#include "patterns/pattern_dialogs.h"
+#include "tests/support/lif_dialog_fixture.h"
 #include "ui/program.h"
 
 using namespace lif_test;
 
 namespace {
 
-const std::vector<Cell> GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 struct Reads {
     const char* what;
     std::string text;
     std::string description;
-    std::vector<Cell> cells;
+    CellSet cells;
 };
 
 struct Refused {
@@ -35,9 +35,7 @@ void ExpectReads(std::string_view name, std::span<const Reads> cases) {
         LifPattern pattern;
         ASSERT_EQ(ParsePatternFile(name, c.text, pattern), "") << c.what;
         EXPECT_EQ(pattern.description, c.description) << c.what;
-        std::vector<Cell> expected = c.cells;
-        std::sort(expected.begin(), expected.end(), RowMajor);
-        EXPECT_EQ(PatternCells(pattern), expected) << c.what;
+        EXPECT_EQ(PatternCells(pattern), c.cells) << c.what;
     }
 }
 
@@ -306,7 +304,7 @@ const SameFile RPentomino[] = {
 };
 // clang-format on
 
-const std::vector<Cell> RPentominoCells = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+const CellSet RPentominoCells = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
 
 class PatternFormatsDialog : public testing::Test {
   protected:
@@ -343,7 +341,7 @@ TEST_F(PatternFormatsDialog, RefusedFileIsShownAndTheFieldSurvives) {
         {"P6.LIF", "#Life 1.06\n-80 0\n79 0\n",
          "Can't read p6.LIF:\r\npattern too large for the field\r\n"},
     };
-    const std::vector<Cell> field = {{80, 50}, {81, 51}, {3, 90}};
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
         WriteFile(folder_ / c.file, c.text);
         std::string typed = c.file;
@@ -354,13 +352,13 @@ TEST_F(PatternFormatsDialog, RefusedFileIsShownAndTheFieldSurvives) {
             typed.resize(typed.size() - 4);
         }
         bool waited_with_field_intact = false;
-        DialogRun run =
-            RunDialog(ReadLifeFile, field, typed + "{Enter}{check message}x", folder_.path(),
-                      [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        DialogRun run = RunDialog(
+            ReadLifeFile, field, typed + "{Enter}{check message}x", folder_.path(),
+            [&](const DialogRun& so_far) { waited_with_field_intact = so_far.FieldUnchanged(); });
         EXPECT_EQ(run.exit_status, 0) << c.file;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.file << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.file;
-        EXPECT_TRUE(FieldUnchanged()) << c.file;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.file;
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/bios.h"
-#include "tests/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST(Startup, TheKeyThatEndsTheTitlePageIsNoCommand) {
         const Moment& menu = s.at.at("menu");
         EXPECT_TRUE(InMainMenu(menu));
         EXPECT_EQ(Describe(LiveCells(menu.saved)), Describe(StartCells));
-        EXPECT_EQ(scenario::Count(scenario::PrintedLines(s.result.trace), MainMenuTitle), 1);
+        EXPECT_EQ(scenario::Count(scenario::PrintedTexts(s.result.trace), MainMenuTitle), 1);
     }
 }
 
@@ -193,7 +193,7 @@ TEST(MainMenu, SpaceStepsOneGenerationAndRedrawsTheMenu) {
     EXPECT_TRUE(InMainMenu(two));
     EXPECT_EQ(one.saved, Evolve(FieldOf(StartCells), 1));
     EXPECT_EQ(two.saved, Evolve(FieldOf(StartCells), 2));
-    EXPECT_EQ(scenario::Count(scenario::PrintedLines(s.result.trace), MainMenuTitle), 3);
+    EXPECT_EQ(scenario::Count(scenario::PrintedTexts(s.result.trace), MainMenuTitle), 3);
 }
 
 TEST(MainMenu, UnlistedKeysOnlyRedraw) {
@@ -203,11 +203,12 @@ TEST(MainMenu, UnlistedKeysOnlyRedraw) {
     EXPECT_TRUE(InMainMenu(after));
     EXPECT_EQ(after.screen, before.screen);
     EXPECT_EQ(after.saved, before.saved);
-    EXPECT_EQ(scenario::Count(scenario::PrintedLines(s.result.trace), MainMenuTitle), 6);
+    EXPECT_EQ(scenario::Count(scenario::PrintedTexts(s.result.trace), MainMenuTitle), 6);
 }
 
 TEST(MainMenu, LinesAsPrintedWithTheCommandLettersHighlighted) {
-    const auto lines = scenario::Printed(RunProgram("xq").result.trace);
+    const auto lines =
+        scenario::Printed(RunProgram("xq").result.trace, scenario::UnfinishedLine::Dropped);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, MainMenuTitle);
     EXPECT_EQ(lines[1].text, "   Edit image   Colors        Speed   ");

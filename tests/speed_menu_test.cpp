@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,35 +10,39 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "tests/menu_script.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {
 
 using menu_test::ExpectedLine;
 
-// What the entry below sets up and what it finds after the menu.
-bool start_buffered;
-bool end_buffered;
-bool picture_restored;
-bool cursor_home;
-std::uint8_t next_key;
+// What the entry below finds after the menu.
+struct AfterMenu {
+    bool buffered = false;
+    bool picture_restored = false;
+    bool cursor_home = false;
+    std::uint8_t next_key = 0;
+};
 
 // The field is on the screen and saved; one key is typed before the menu is drawn; after
 // the menu, the next key read shows what the menu left in the queue for its caller.
-void SpeedMenuEntry() {
-    menu_test::PrepareMenuField();
-    BufferedMode = start_buffered;
-    const menu_test::Field saved = menu_test::CopyOf(SavedScreen);
-    while (!KeyPressed()) {
-    }
-    SpeedMenu();
-    end_buffered = BufferedMode;
-    picture_restored = menu_test::EvenBank() == saved && menu_test::CopyOf(WorkGrid) == saved &&
-                       menu_test::CopyOf(SavedScreen) == saved;
-    const VideoState& video = CurrentVideoState();
-    cursor_home = video.cursor_column == 0 && video.cursor_row == 0;
-    next_key = ReadKey();
+std::function<void()> SpeedMenuEntry(bool start_buffered, AfterMenu& after) {
+    return [start_buffered, &after] {
+        menu_test::PrepareMenuField();
+        BufferedMode = start_buffered;
+        const menu_test::Field saved = menu_test::CopyOf(SavedScreen);
+        while (!KeyPressed()) {
+        }
+        SpeedMenu();
+        after.buffered = BufferedMode;
+        after.picture_restored = menu_test::EvenBank() == saved &&
+                                 menu_test::CopyOf(WorkGrid) == saved &&
+                                 menu_test::CopyOf(SavedScreen) == saved;
+        const VideoState& video = CurrentVideoState();
+        after.cursor_home = video.cursor_column == 0 && video.cursor_row == 0;
+        after.next_key = ReadKey();
+    };
 }
 
 enum class Page { None, EgaVga, Cga };
@@ -102,16 +107,17 @@ std::vector<ExpectedLine> ExpectedPrint(const SpeedMenuCase& c) {
 
 TEST(SpeedMenu, KeyTable) {
     for (const SpeedMenuCase& c : Cases) {
-        start_buffered = c.buffered_before;
-        next_key = 0;
-        const HeadlessResult result = menu_test::RunMenuKeys(SpeedMenuEntry, c.typed_early, c.keys);
+        AfterMenu after;
+        const HeadlessResult result =
+            menu_test::RunMenuKeys(SpeedMenuEntry(c.buffered_before, after), c.typed_early, c.keys);
 
         ASSERT_EQ(result.exit_status, 0) << c.name;
-        EXPECT_EQ(end_buffered, c.buffered_after) << c.name;
-        EXPECT_EQ(next_key, 'z') << c.name;
-        EXPECT_TRUE(picture_restored) << c.name;
-        EXPECT_TRUE(cursor_home) << c.name;
-        menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace), ExpectedPrint(c), c.name);
+        EXPECT_EQ(after.buffered, c.buffered_after) << c.name;
+        EXPECT_EQ(after.next_key, 'z') << c.name;
+        EXPECT_TRUE(after.picture_restored) << c.name;
+        EXPECT_TRUE(after.cursor_home) << c.name;
+        menu_test::ExpectPrinted(scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
+                                 ExpectedPrint(c), c.name);
     }
 }
 
@@ -128,7 +134,8 @@ TEST(SpeedMenu, ChoiceReachesTheMainMenu) {
     EXPECT_FALSE(buffered_at_check);
 
     int main_menus = 0;
-    for (const menu_test::PrintedLine& line : menu_test::PrintedLines(result.trace)) {
+    for (const menu_test::PrintedLine& line :
+         scenario::Printed(result.trace, scenario::UnfinishedLine::Kept)) {
         main_menus += line.text == "            -- Main Menu --           " ? 1 : 0;
     }
     EXPECT_EQ(main_menus, 2);

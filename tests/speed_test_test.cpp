@@ -10,13 +10,12 @@
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
-#include "tests/menu_script.h"
+#include "tests/support/fields.h"
+#include "tests/support/menu_script.h"
 #include "ui/program.h"
 
 namespace {
 
-using fields::Variant;
 using menu_test::ExpectedLine;
 using menu_test::Field;
 
@@ -26,19 +25,11 @@ Field StartingPattern() {
 }
 
 // The engine run on its own from the benchmark's starting pattern.
-Field AfterGenerations(Variant variant, int generations) {
+Field AfterGenerations(StepVariant variant, int generations) {
     fields::BuildTables();
     fields::StampSpeedTestField();
     fields::Generate(variant, generations);
     return menu_test::EvenBank();
-}
-
-bool start_buffered;
-
-void SpeedMenuEntry() {
-    menu_test::PrepareMenuField();
-    BufferedMode = start_buffered;
-    SpeedMenu();
 }
 
 const char* const ClockMark = "<clock read>";
@@ -49,7 +40,7 @@ const char* const ClockMark = "<clock read>";
 struct FakeClock {
     double start = 1000;
     double elapsed = 0;
-    Variant expected = Variant::Buffered;
+    StepVariant expected = StepVariant::Buffered;
     int readings = 0;
     Field screen_at_start{}, work_at_start{}, at_end{};
 
@@ -59,7 +50,7 @@ struct FakeClock {
         if (readings == 1) {
             screen_at_start = menu_test::EvenBank();
             work_at_start = menu_test::CopyOf(WorkGrid);
-            if (expected == Variant::Buffered) {
+            if (expected == StepVariant::Buffered) {
                 std::fill(ScreenBuffer, ScreenBuffer + EvenBankBytes, std::uint8_t{0});
             } else {
                 std::fill(std::begin(WorkGrid), std::end(WorkGrid), std::uint16_t{0});
@@ -94,38 +85,41 @@ std::vector<ExpectedLine> ExpectedPrint(bool buffered, const std::vector<std::st
 }
 
 HeadlessResult RunSpeedTest(FakeClock& clock, bool buffered, const std::string& key) {
-    start_buffered = buffered;
     HeadlessOptions options;
     options.keys = key + "k{wait 100}z"; // the last key stays untyped: the script never runs out
     options.keep_trace = true;
     options.clock = [&clock] { return clock.Read(); };
-    return RunHeadless(options, SpeedMenuEntry);
+    return RunHeadless(options, [buffered] {
+        menu_test::PrepareMenuField();
+        BufferedMode = buffered;
+        SpeedMenu();
+    });
 }
 
 // The starting pattern must tell 999, 1000 and 1001 generations apart, and the word-at-a-time
 // variant from the steps, or the test below could not see a wrong count or variant.
 TEST(SpeedTest, PatternTellsCountsAndVariantsApart) {
-    const Field buffered = AfterGenerations(Variant::Buffered, 1000);
-    EXPECT_TRUE(buffered != AfterGenerations(Variant::Buffered, 999));
-    EXPECT_TRUE(buffered != AfterGenerations(Variant::Buffered, 1001));
-    EXPECT_TRUE(AfterGenerations(Variant::WordAtATime, 1000) !=
-                AfterGenerations(Variant::WordAtATime, 999));
-    EXPECT_TRUE(AfterGenerations(Variant::WordAtATime, 1000) != buffered);
+    const Field buffered = AfterGenerations(StepVariant::Buffered, 1000);
+    EXPECT_TRUE(buffered != AfterGenerations(StepVariant::Buffered, 999));
+    EXPECT_TRUE(buffered != AfterGenerations(StepVariant::Buffered, 1001));
+    EXPECT_TRUE(AfterGenerations(StepVariant::WordAtATime, 1000) !=
+                AfterGenerations(StepVariant::WordAtATime, 999));
+    EXPECT_TRUE(AfterGenerations(StepVariant::WordAtATime, 1000) != buffered);
 }
 
 struct KindCase {
     const char* name;
     bool buffered;
     const char* key;
-    Variant variant;
+    StepVariant variant;
 };
 
 // clang-format off
 const KindCase KindCases[] = {
-    {"t in Ega/Vga times StepBuffered",     true,  "t", Variant::Buffered},
-    {"T in Cga times StepDirect",           false, "T", Variant::Direct},
-    {"p in Ega/Vga times the word passes",  true,  "p", Variant::WordAtATime},
-    {"P in Cga times the word passes",      false, "P", Variant::WordAtATime},
+    {"t in Ega/Vga times StepBuffered",     true,  "t", StepVariant::Buffered},
+    {"T in Cga times StepDirect",           false, "T", StepVariant::Direct},
+    {"p in Ega/Vga times the word passes",  true,  "p", StepVariant::WordAtATime},
+    {"P in Cga times the word passes",      false, "P", StepVariant::WordAtATime},
 };
 // clang-format on
 
@@ -162,7 +156,7 @@ TEST(SpeedTest, TimesTheVariantBetweenBeeps) {
         EXPECT_EQ(after->substr(0, 15), "int 10h AX=0E20") << c.name;
 
         menu_test::ExpectPrinted(
-            menu_test::PrintedLines(result.trace),
+            scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
             ExpectedPrint(c.buffered, {" 291280", "54.930", "18.205", "3.433"}), c.name);
         EXPECT_TRUE(menu_test::EvenBank() == start) << c.name;
         EXPECT_TRUE(menu_test::CopyOf(WorkGrid) == start) << c.name;
@@ -193,7 +187,7 @@ TEST(SpeedTest, ResultsPageFigures) {
         clock.elapsed = c.elapsed;
         const HeadlessResult result = RunSpeedTest(clock, true, "t");
         ASSERT_EQ(result.exit_status, 0) << c.name;
-        menu_test::ExpectPrinted(menu_test::PrintedLines(result.trace),
+        menu_test::ExpectPrinted(scenario::Printed(result.trace, scenario::UnfinishedLine::Kept),
                                  ExpectedPrint(true, c.figures), c.name);
     }
 }

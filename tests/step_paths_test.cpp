@@ -6,8 +6,8 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
-#include "tests/reference_life.h"
+#include "tests/support/fields.h"
+#include "tests/support/reference_life.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,8 @@ void PrintTo(StepPath path, std::ostream* out) {
 
 namespace {
 
-using fields::AllVariants;
 using fields::BuildTables;
-using fields::Generate;
 using fields::NameOf;
-using fields::Variant;
 
 // Everything a generation reads or writes.
 struct StepState {
@@ -128,18 +125,19 @@ StepState AllLiveField() {
 
 // `generations` generations of `v` from `start`, once on the scalar path and once on `path`,
 // in step: the first difference, with its generation, or empty.
-std::string CompareWithScalar(StepPath path, Variant v, const StepState& start, int generations) {
+std::string CompareWithScalar(StepPath path, StepVariant v, const StepState& start,
+                              int generations) {
     StepState scalar = start;
     StepState vector = start;
     for (int g = 1; g <= generations; ++g) {
         Put(scalar);
         ForceStepPath(StepPath::Scalar);
-        Generate(v);
+        RunGeneration(v);
         scalar = Capture();
 
         Put(vector);
         ForceStepPath(path);
-        Generate(v);
+        RunGeneration(v);
         vector = Capture();
 
         const std::string difference = FirstDifference(scalar, vector);
@@ -195,7 +193,7 @@ TEST_P(VectorPathTest, SameAsScalarGenerationByGeneration) {
     cases.push_back({"all live", AllLiveField(), 20});
 
     for (const Case& c : cases) {
-        for (const Variant v : AllVariants) {
+        for (const StepVariant v : AllStepVariants) {
             EXPECT_EQ(CompareWithScalar(GetParam(), v, c.start, c.generations), "")
                 << NameOf(v) << ", " << c.name;
         }
@@ -211,7 +209,7 @@ TEST_P(VectorPathTest, FormsTheScalarIndex) {
     }
     for (const unsigned seed : {11u, 12u, 13u}) {
         const StepState start = StartFrom(reference::RandomField(seed, 0.5), seed);
-        for (const Variant v : AllVariants) {
+        for (const StepVariant v : AllStepVariants) {
             EXPECT_EQ(CompareWithScalar(GetParam(), v, start, 3), "")
                 << NameOf(v) << ", seed " << seed;
         }
@@ -228,7 +226,7 @@ TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
     }
     // Births in two neighbouring cells of one byte (index 33h) are common in a field this dense.
     const StepState start = StartFrom(reference::RandomField(21, 0.35), 21);
-    for (const Variant v : AllVariants) {
+    for (const StepVariant v : AllStepVariants) {
         EXPECT_EQ(CompareWithScalar(GetParam(), v, start, 10), "") << NameOf(v);
     }
 }
@@ -250,13 +248,13 @@ class AnyPathTest : public StepPathTest {};
 // step stays inside its tables and writes clean words only, and only where it writes.
 TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
     struct Range {
-        Variant variant;
+        StepVariant variant;
         int first_word, end_word;
     };
     const Range ranges[] = {
-        {Variant::Buffered, 40, 97 * 40},
-        {Variant::Direct, 40, 97 * 40},
-        {Variant::WordAtATime, 40, 99 * 40},
+        {StepVariant::Buffered, WordsPerRow, 97 * WordsPerRow},
+        {StepVariant::Direct, WordsPerRow, 97 * WordsPerRow},
+        {StepVariant::WordAtATime, WordsPerRow, 99 * WordsPerRow},
     };
     ASSERT_TRUE(ForceStepPath(GetParam()));
     std::mt19937 random(99);
@@ -276,16 +274,16 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
             std::memcpy(work_before, WorkGrid, sizeof work_before);
 
             for (int g = 0; g < 3; ++g) {
-                Generate(r.variant);
+                RunGeneration(r.variant);
             }
-            const bool buffered = r.variant == Variant::Buffered;
+            const bool buffered = r.variant == StepVariant::Buffered;
             for (int w = 0; w < static_cast<int>(ScreenBufferBytes / 2); ++w) {
                 const bool written = w >= r.first_word && w < r.end_word;
                 const std::uint16_t word = ReadScreenWord(static_cast<std::size_t>(w));
                 std::uint16_t old;
                 std::memcpy(&old, screen_before + 2 * w, sizeof old);
                 if (written) {
-                    ASSERT_EQ(word & 0x7777, 0) << NameOf(r.variant) << ", word " << w;
+                    ASSERT_EQ(word & ~LiveBits, 0u) << NameOf(r.variant) << ", word " << w;
                 } else {
                     ASSERT_EQ(word, old) << NameOf(r.variant) << " wrote word " << w;
                 }

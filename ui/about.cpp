@@ -1,5 +1,7 @@
 // The two About pages, shown in the start-up text mode through the console.
 
+#include "ui/about.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,14 +13,8 @@
 #include "platform/console.h"
 #include "ui/program.h"
 
-namespace {
-
-constexpr std::size_t LineLength = 71;
-constexpr std::uint16_t GraphicsMode = 4;
-
-// The text of each line; blanks fill it up to LineLength when it is written.
 // clang-format off
-constexpr std::array<std::string_view, 23> Page1 = {
+constexpr std::array<std::string_view, AboutPage1Lines> AboutPage1 = {
     "",
     "                         -- About life --",
     "",
@@ -44,7 +40,7 @@ constexpr std::array<std::string_view, 23> Page1 = {
     "                     Press <SPACE> for more . . .",
 };
 
-constexpr std::array<std::string_view, 21> Page2 = {
+constexpr std::array<std::string_view, AboutPage2Lines> AboutPage2 = {
     "",
     "                         -- About life --",
     "",
@@ -69,21 +65,26 @@ constexpr std::array<std::string_view, 21> Page2 = {
 };
 // clang-format on
 
+namespace {
+
+constexpr std::uint16_t GraphicsMode = 4;
+
 template <std::size_t N> constexpr bool AllFit(const std::array<std::string_view, N>& page) {
     for (const std::string_view line : page) {
-        if (line.size() > LineLength) {
+        if (line.size() > AboutLineLength) {
             return false;
         }
     }
     return true;
 }
-static_assert(AllFit(Page1) && AllFit(Page2), "an About line is longer than 71 characters");
+static_assert(AllFit(AboutPage1) && AllFit(AboutPage2),
+              "an About line is longer than 71 characters");
 
 template <std::size_t N> void ShowPage(const std::array<std::string_view, N>& page) {
     ClearTextScreen();
     SetTextCursor(1, 1);
     for (const std::string_view text : page) {
-        std::array<char, LineLength> line;
+        std::array<char, AboutLineLength> line;
         line.fill(' ');
         text.copy(line.data(), text.size());
         WriteConsoleLine(std::string_view(line.data(), line.size()));
@@ -95,8 +96,8 @@ template <std::size_t N> void ShowPage(const std::array<std::string_view, N>& pa
 
 void ShowAbout() {
     SetVideoMode(InitialMode);
-    ShowPage(Page1);
-    ShowPage(Page2);
+    ShowPage(AboutPage1);
+    ShowPage(AboutPage2);
     SetVideoMode(GraphicsMode);
     RestoreScreen();
 }

@@ -5,7 +5,7 @@
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
-#include "patterns/lif.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "ui/program.h"
 
@@ -26,7 +26,6 @@ constexpr int RandomCells = 100;
 constexpr int RandomFirstRow = 2;
 constexpr int RandomRows = 94;
 constexpr int BlockReach = 2; // the cleared block is 5 x 5
-constexpr std::uint16_t LiveBit = 8;
 
 struct EditState {
     std::uint8_t x;
@@ -49,7 +48,7 @@ void ShowMenuText() {
 // The cursor is drawn while a key is read, so the overlay bits of the nibble are set; only
 // the live bit counts.
 void ToggleCell(std::uint8_t x, std::uint8_t y) {
-    if ((GetCell(x, y) & LiveBit) != 0) {
+    if (IsLiveNibble(GetCell(x, y))) {
         ClearCell(x, y);
     } else {
         SetCell(x, y);

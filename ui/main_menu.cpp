@@ -10,67 +10,65 @@
 
 namespace {
 
-// Acts on one key; true when the menu closes.
-bool ActOnKey(std::uint8_t key) {
+// What a command leaves the menu to do.
+enum class Choice { StayOpen, Run, Quit };
+
+Choice ActOnKey(std::uint8_t key) {
     switch (key) {
     case 0:
         // Any extended key resumes; its scan code must not reach the run loop as a new key.
         ReadKey();
-        return true;
+        return Choice::Run;
     case 'Q':
     case 'q':
         // Saved with the menu text on it: the closing generations evolve the text as cells.
         SaveScreen();
-        QuitRequested = true;
-        return true;
+        return Choice::Quit;
     case 'E':
     case 'e':
         EditMenu();
-        return false;
+        return Choice::StayOpen;
     case 'A':
     case 'a':
         ShowAbout();
-        return false;
+        return Choice::StayOpen;
     case 'R':
     case 'r':
-        return true;
+        return Choice::Run;
     case KeyCode::Space:
         RestoreScreen();
         StepAndSave();
-        return false;
+        return Choice::StayOpen;
     case 'C':
     case 'c':
         ColorMenu();
-        return false;
+        return Choice::StayOpen;
     case 'S':
     case 's':
         SpeedMenu();
-        return false;
+        return Choice::StayOpen;
     default:
-        return false;
+        return Choice::StayOpen;
     }
 }
 
 } // namespace
 
 void StepAndSave() {
-    if (BufferedMode) {
-        StepBuffered();
-    } else {
-        StepDirect();
-    }
+    RunGeneration(SelectedVariant());
     SaveScreen();
 }
 
-void MainMenu() {
+bool MainMenu() {
     DiscardWaitingKeys();
     SaveScreen();
-    bool leave = false;
-    while (!leave) {
+    Choice choice = Choice::StayOpen;
+    while (choice == Choice::StayOpen) {
         PutLine("            -- Main Menu --           ");
         PutHighlighted("   Edit image   Colors        Speed   ");
         PutHighlighted("   Run life     About life    Quit    ");
-        leave = ActOnKey(ReadKey());
+        choice = ActOnKey(ReadKey());
         RestoreScreen();
     }
+    return choice == Choice::Quit;
 }

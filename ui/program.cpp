@@ -10,8 +10,6 @@
 #include "platform/console.h"
 #include "ui/program.h"
 
-bool QuitRequested;
-
 namespace {
 
 constexpr std::uint8_t PcjrModelByte = 0xFD;
@@ -70,20 +68,19 @@ void VivarixMain() {
     ClearGrid();
     StampArch(10, 85);
     StampRPentomino(80, 50);
-    QuitRequested = false;
-    MainMenu();
+    bool quit = MainMenu();
 
     // The running field keeps the variant chosen by the time the first menu closed; later
     // choices apply to single steps, the speed test and the closing generations only.
-    void (*const step)() = BufferedMode ? StepBuffered : StepDirect;
+    const StepVariant variant = SelectedVariant();
     do {
         for (int i = 0; i < GenerationsPerKeyTest; ++i) {
-            step();
+            RunGeneration(variant);
         }
         if (KeyPressed()) {
-            MainMenu();
+            quit = MainMenu();
         }
-    } while (!QuitRequested);
+    } while (!quit);
 
     RunClosingGenerations();
     SetVideoMode(InitialMode);

@@ -1,24 +1,21 @@
 #pragma once
 // The program's main sequence and the menus it opens.
 
-#include <string>
-#include <string_view>
-
-extern bool QuitRequested;
+#include "engine/generation.h"
 
 void VivarixMain(); // start-up, run loop, shutdown; ends the program
 void ShowTitle();
 
-void MainMenu();
+bool MainMenu(); // true when the user chose Quit
 void EditMenu();
 void ColorMenu();
 void SpeedMenu();
-void SpeedTest(char kind); // 'E', 'C' or 'P'
+void SpeedTest(StepVariant variant);
 void ShowAbout();
 
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
 // new generation becomes the reference picture.
 void StepAndSave();
 
+// The speed test's clock, in seconds.
 double ReadTicks();
-std::string FormatReal(double value, int width, int decimals);

@@ -60,11 +60,11 @@ void SpeedMenu() {
         break;
     case 'P':
     case 'p':
-        SpeedTest('P');
+        SpeedTest(StepVariant::WordAtATime);
         break;
     case 'T':
     case 't':
-        SpeedTest(BufferedMode ? 'E' : 'C');
+        SpeedTest(SelectedVariant());
         break;
     default:
         break;

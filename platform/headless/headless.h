@@ -42,4 +42,4 @@ struct HeadlessResult {
 // file it cannot open, before the program starts; std::runtime_error for a shot, a dump or a
 // trace file that cannot be written. Whatever way it ends, the front end, the current
 // directory and the model byte are put back.
-HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)() = nullptr);
+HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<void()>& entry = {});

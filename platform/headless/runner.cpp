@@ -167,7 +167,7 @@ class RunScope {
 
 } // namespace
 
-HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)()) {
+HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<void()>& entry) {
     ScriptFrontEnd front_end(options, ParseScript(options.keys));
     RunScope scope(front_end);
     if (!options.dir.empty()) {
@@ -179,7 +179,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, void (*entry)()) {
     }
     SetModelByte(options.model_byte);
     HeadlessResult result;
-    result.exit_status = RunProgram(entry != nullptr ? entry : VivarixMain);
+    result.exit_status = RunProgram(entry ? entry : std::function<void()>(VivarixMain));
     front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();
     return result;

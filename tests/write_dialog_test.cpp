@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
-#include "tests/lif_dialog_fixture.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
+#include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;
 
@@ -25,7 +25,7 @@ std::string Moves(int from_x, int from_y, int to_x, int to_y) {
            Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
 }
 
-const std::vector<Cell> GliderAtCorner = {{41, 50}, {42, 51}, {40, 52}, {41, 52}, {42, 52}};
+const CellSet GliderAtCorner = {{41, 50}, {42, 51}, {40, 52}, {41, 52}, {42, 52}};
 
 TEST(FormatLif, GliderExample) {
     LifPattern glider;
@@ -72,7 +72,7 @@ TEST(WriteLifeFile, GliderExample) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(FileText(folder / "glider.LIF"),
               "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n");
-    EXPECT_TRUE(FieldUnchanged());
+    EXPECT_TRUE(run.FieldUnchanged());
     EXPECT_TRUE(FieldIsClean());
     EXPECT_NE(run.printed.find("          -- Write a Life File. --\r\n"), std::string::npos);
     EXPECT_NE(run.printed.find("[_       .LIF]\r["), std::string::npos);
@@ -100,7 +100,7 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
 TEST(WriteLifeFile, AreasAndDescriptions) {
     struct Case {
         const char* what;
-        std::vector<Cell> field;
+        CellSet field;
         std::string keys;
         std::string file;
     };
@@ -153,7 +153,7 @@ TEST(WriteLifeFile, AreasAndDescriptions) {
         DialogRun run = RunDialog(WriteLifeFile, c.field, c.keys, folder.path());
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(FileText(folder / "A.LIF"), c.file) << c.what;
-        EXPECT_TRUE(FieldUnchanged()) << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
         EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
@@ -185,7 +185,7 @@ TEST(WriteLifeFile, PromptGoesOnceTheCornerComesNearIt) {
         ScratchFolder folder;
         std::vector<bool> shown;
         DialogRun run = RunDialog(WriteLifeFile, {}, "d{Enter}A{Enter}" + c.keys, folder.path(),
-                                  [&](std::string_view) { shown.push_back(FirstTextRowShown()); });
+                                  [&](const DialogRun&) { shown.push_back(FirstTextRowShown()); });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(shown, c.shown) << c.what;
     }
@@ -214,14 +214,16 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
         ScratchFolder folder;
         fs::create_directories(folder / "TAKEN.LIF");
         bool waited_with_field_intact = false;
-        DialogRun run = RunDialog(
-            WriteLifeFile, GliderAtCorner,
-            SaveKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
-            folder.path(), [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        DialogRun run =
+            RunDialog(WriteLifeFile, GliderAtCorner,
+                      SaveKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
+                      folder.path(), [&](const DialogRun& so_far) {
+                          waited_with_field_intact = so_far.FieldUnchanged();
+                      });
         EXPECT_EQ(run.exit_status, 0) << c.typed;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.typed << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.typed;
-        EXPECT_TRUE(FieldUnchanged()) << c.typed;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.typed;
         EXPECT_TRUE(FieldIsClean()) << c.typed;
         EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"TAKEN.LIF"}) << c.typed;
         EXPECT_TRUE(fs::is_empty(folder / "TAKEN.LIF")) << c.typed;
@@ -232,10 +234,9 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
 TEST(WriteLifeFile, RoundTripThroughTheReader) {
     std::mt19937 random(2024);
     for (int round = 0; round < 8; ++round) {
-        std::vector<Cell> field;
+        CellSet field;
         for (int i = 0; i < 400; ++i) {
-            field.push_back(
-                {static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
+            field.insert({static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
         }
         int x1 = 1 + static_cast<int>(random() % 140);
         int y1 = 1 + static_cast<int>(random() % 80);
@@ -245,10 +246,10 @@ TEST(WriteLifeFile, RoundTripThroughTheReader) {
         RunDialog(WriteLifeFile, field,
                   SaveKeys("Round trip", "AREA", Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
                   folder.path());
-        std::vector<Cell> expected;
+        CellSet expected;
         for (Cell c : LiveCells(SavedScreen)) {
             if (c.x >= x1 && c.x <= x2 && c.y >= y1 && c.y <= y2) {
-                expected.push_back(c);
+                expected.insert(c);
             }
         }
 

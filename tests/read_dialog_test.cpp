@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "patterns/lif.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/files.h"
-#include "tests/lif_dialog_fixture.h"
+#include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;
 
@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::string_view GliderText = "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n";
 
-const std::vector<Cell> GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 
 TEST(ParseLif, TextRules) {
     struct Case {
         const char* what;
         std::string text;
         std::string description;
-        std::vector<Cell> cells;
+        CellSet cells;
         int width;
         int height;
     };
@@ -64,9 +64,7 @@ TEST(ParseLif, TextRules) {
         LifPattern pattern;
         ASSERT_EQ(ParseLif(c.text, pattern), "") << c.what;
         EXPECT_EQ(pattern.description, c.description) << c.what;
-        std::vector<Cell> expected = c.cells;
-        std::sort(expected.begin(), expected.end(), RowMajor);
-        EXPECT_EQ(PatternCells(pattern), expected) << c.what;
+        EXPECT_EQ(PatternCells(pattern), c.cells) << c.what;
         EXPECT_EQ(pattern.width, c.width) << c.what;
         EXPECT_EQ(pattern.height, c.height) << c.what;
     }
@@ -119,7 +117,8 @@ BoxSeen SeeBox(int first_row) {
     BoxSeen box;
     for (int y = first_row; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
-            if ((GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) & 3) != 0) {
+            if ((GetCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) & MarkBits) !=
+                0) {
                 if (box.x0 < 0) {
                     box = {x + 1, y, x, y};
                 }
@@ -136,8 +135,8 @@ TEST_F(ReadLifeFileTest, BoxStandsAtTheCentreAndThePatternLandsWhereItIs) {
         const char* what;
         std::string text;
         std::string moves;
-        BoxSeen box;              // where the box stands after the moves
-        std::vector<Cell> placed; // the live cells afterwards
+        BoxSeen box;    // where the box stands after the moves
+        CellSet placed; // the live cells afterwards
     };
     const Case cases[] = {
         {"description only", "d\r\n", "", {80, 50, 81, 51}, {}},
@@ -185,7 +184,7 @@ TEST_F(ReadLifeFileTest, BoxStandsAtTheCentreAndThePatternLandsWhereItIs) {
         BoxSeen seen;
         DialogRun run =
             RunDialog(ReadLifeFile, {}, "p{Enter}" + c.moves + "{check box} ", folder_.path(),
-                      [&](std::string_view) { seen = SeeBox(std::min(16, c.box.y0)); });
+                      [&](const DialogRun&) { seen = SeeBox(std::min(16, c.box.y0)); });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(seen, c.box) << c.what << ": box at " << seen.x0 << "," << seen.y0;
         EXPECT_EQ(LiveCells(SavedScreen), c.placed) << c.what;
@@ -217,17 +216,16 @@ TEST_F(ReadLifeFileTest, PromptGoesOnceTheBoxComesNearIt) {
     RunDialog(ReadLifeFile, {},
               "glider{Enter}{check}" + to_row_15 + "{check}{Up}{check}" + Repeat("{Down}", 10) +
                   "{check} ",
-              folder_.path(), [&](std::string_view) { shown.push_back(FirstTextRowShown()); });
+              folder_.path(), [&](const DialogRun&) { shown.push_back(FirstTextRowShown()); });
     EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
 }
 
 TEST_F(ReadLifeFileTest, PatternOnlyAddsCells) {
     WriteFile(folder_ / "GLIDER.LIF", GliderText);
-    std::vector<Cell> field = {{79, 49}, {80, 50}, {10, 10}};
+    CellSet field = {{79, 49}, {80, 50}, {10, 10}};
     RunDialog(ReadLifeFile, field, "glider{Enter} ", folder_.path());
-    std::vector<Cell> expected = {{10, 10}, {79, 49}, {80, 49}, {80, 50},
-                                  {81, 50}, {79, 51}, {80, 51}, {81, 51}};
-    std::sort(expected.begin(), expected.end(), RowMajor);
+    CellSet expected = {{10, 10}, {79, 49}, {80, 49}, {80, 50},
+                        {81, 50}, {79, 51}, {80, 51}, {81, 51}};
     EXPECT_EQ(LiveCells(SavedScreen), expected);
 }
 
@@ -281,17 +279,17 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
         {"too wide for the field", "d\r\n1  1\r\n159  0\r\n",
          "Can't read p.LIF:\r\npattern too large for the field\r\n"},
     };
-    const std::vector<Cell> field = {{80, 50}, {81, 51}, {3, 90}};
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
         WriteFile(folder_ / "P.LIF", c.text);
         bool waited_with_field_intact = false;
-        DialogRun run =
-            RunDialog(ReadLifeFile, field, "p{Enter}{check message}x", folder_.path(),
-                      [&](std::string_view) { waited_with_field_intact = FieldUnchanged(); });
+        DialogRun run = RunDialog(
+            ReadLifeFile, field, "p{Enter}{check message}x", folder_.path(),
+            [&](const DialogRun& so_far) { waited_with_field_intact = so_far.FieldUnchanged(); });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.what << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.what;
-        EXPECT_TRUE(FieldUnchanged()) << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
         EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
@@ -304,7 +302,7 @@ TEST_F(ReadLifeFileTest, UnreadableFileIsShownAndTheFieldSurvives) {
     DialogRun run = RunDialog(ReadLifeFile, {{80, 50}}, "huge{Enter}x", folder_.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.printed.find("Can't read huge.LIF:\r\nfile too large\r\n"), std::string::npos);
-    EXPECT_TRUE(FieldUnchanged());
+    EXPECT_TRUE(run.FieldUnchanged());
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "patterns/pattern_formats.h"
+#include "patterns/formats/pattern_formats.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <span>
 
-#include "platform/files.h"
+#include "platform/dos_text.h"
 
 namespace {
 

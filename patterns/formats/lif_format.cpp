@@ -1,8 +1,8 @@
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
 
 #include <algorithm>
 
-#include "platform/files.h"
+#include "platform/dos_text.h"
 
 std::string LineProblem(int line, std::string_view what) {
     return "line " + std::to_string(line) + std::string(what);

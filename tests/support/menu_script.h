@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,30 +16,13 @@
 #include "engine/grid.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace menu_test {
 
 using scenario::Field;
 
 using scenario::PrintedLine;
-
-// What the teletype wrote, one line per line end, the last one also without it.
-inline std::vector<PrintedLine> PrintedLines(const std::vector<std::string>& trace) {
-    std::vector<PrintedLine> lines(1);
-    for (const scenario::TeletypeChar& c : scenario::TeletypeCalls(trace)) {
-        if (c.code == '\n') {
-            lines.emplace_back();
-        } else if (c.code != '\r') {
-            lines.back().text += static_cast<char>(c.code);
-            lines.back().colors += static_cast<char>('0' + (c.color & 3));
-        }
-    }
-    if (lines.back().text.empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
 
 // How a line is expected: its text, and whether it went through PutHighlighted (capitals
 // at least in pixel value 3) or PutLine (everything in pixel value 2).
@@ -81,8 +65,8 @@ inline void PrepareMenuField() {
 // Runs `entry` with `typed_early` typed before it opens its menu and `keys` while it is open.
 // A last key, 'z', is typed only when the entry reads it after the menu, so that a code the
 // menu left behind would be read first.
-inline HeadlessResult RunMenuKeys(void (*entry)(), const std::string& typed_early,
-                                  const std::string& keys) {
+inline HeadlessResult RunMenuKeys(const std::function<void()>& entry,
+                                  const std::string& typed_early, const std::string& keys) {
     HeadlessOptions options;
     options.keys = typed_early + keys + "{wait 100}z";
     options.keep_trace = true;

@@ -7,10 +7,10 @@
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
-#include "patterns/lif.h"
-#include "patterns/lif_dialog.h"
-#include "patterns/lif_format.h"
-#include "patterns/pattern_formats.h"
+#include "patterns/file_dialog.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -60,8 +60,8 @@ void ReadLifeFile() {
     if (reason.empty()) {
         reason = ParsePatternFile(name, content, pattern);
     }
-    int x0 = 80 - pattern.width / 2;
-    int y0 = 50 - pattern.height / 2;
+    int x0 = GridColumns / 2 - pattern.width / 2;
+    int y0 = GridRows / 2 - pattern.height / 2;
     if (reason.empty() && !BoxFits(x0, y0, pattern)) {
         reason = TooLargeReason;
     }
@@ -97,7 +97,7 @@ void ReadLifeFile() {
         for (int dx = 0; dx <= pattern.width; ++dx) {
             if (IsLive(pattern, dx, dy)) {
                 OrCellBits(static_cast<std::uint8_t>(x0 + dx), static_cast<std::uint8_t>(y0 + dy),
-                           8);
+                           LiveBit);
             }
         }
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
 
 enum class PatternFormat { Lif, Rle, Cells, Life105, Life106 };
 

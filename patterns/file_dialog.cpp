@@ -1,9 +1,9 @@
-#include "patterns/lif_dialog.h"
+#include "patterns/file_dialog.h"
 
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
-#include "patterns/lif_format.h"
+#include "patterns/formats/lif_format.h"
 #include "platform/console.h"
 
 std::string AskLifName() {

@@ -5,9 +5,9 @@
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
-#include "patterns/lif.h"
-#include "patterns/lif_dialog.h"
-#include "patterns/lif_format.h"
+#include "patterns/file_dialog.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -75,7 +75,7 @@ void WriteLifeFile() {
     RestoreScreen();
     for (int r = y1; r <= y2; ++r) {
         for (int c = x1; c <= x2; ++c) {
-            if (GetCell(static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)) == 8) {
+            if (IsLiveNibble(GetCell(static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)))) {
                 MarkLive(pattern, c - x1, r - y1);
             }
         }

@@ -87,7 +87,7 @@ inline Field RandomField(unsigned seed, double density) {
 // Cell (x, y) is the left pixel 2x of even scan line 2y, four pixels to a byte with the
 // leftmost in bits 7-6: byte 80y + x / 2, and a live cell has pixel value 2, bit 7 or bit 3.
 inline std::size_t LiveByte(int x, int y) {
-    return static_cast<std::size_t>(80 * y + x / 2);
+    return ScanLineAddress(static_cast<std::size_t>(2 * y)) + static_cast<std::size_t>(x / 2);
 }
 inline std::uint8_t LiveBit(int x) {
     return x % 2 == 0 ? 0x80 : 0x08;

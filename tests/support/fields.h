@@ -8,7 +8,7 @@
 #include "engine/grid.h"
 #include "engine/step_paths.h"
 #include "platform/screen_buffer.h"
-#include "tests/reference_life.h"
+#include "tests/support/reference_life.h"
 
 #include <cstring>
 
@@ -20,40 +20,21 @@ inline void BuildTables() {
     BuildRuleTable();
 }
 
-enum class Variant { Buffered, Direct, WordAtATime };
-
-constexpr Variant AllVariants[] = {Variant::Buffered, Variant::Direct, Variant::WordAtATime};
-
-inline const char* NameOf(Variant v) {
+inline const char* NameOf(StepVariant v) {
     switch (v) {
-    case Variant::Buffered:
+    case StepVariant::Buffered:
         return "StepBuffered";
-    case Variant::Direct:
+    case StepVariant::Direct:
         return "StepDirect";
-    case Variant::WordAtATime:
-        return "word-at-a-time";
+    case StepVariant::WordAtATime:
+        return "WordAtATime";
     }
     return "?";
 }
 
-inline void Generate(Variant v) {
-    switch (v) {
-    case Variant::Buffered:
-        StepBuffered();
-        break;
-    case Variant::Direct:
-        StepDirect();
-        break;
-    case Variant::WordAtATime:
-        WordHorizontalPass();
-        WordVerticalPass();
-        break;
-    }
-}
-
-inline void Generate(Variant v, int generations) {
+inline void Generate(StepVariant v, int generations) {
     for (int g = 0; g < generations; ++g) {
-        Generate(v);
+        RunGeneration(v);
     }
 }
 

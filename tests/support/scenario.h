@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,13 +21,21 @@
 #include "engine/grid.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
-#include "tests/fields.h"
+#include "tests/support/fields.h"
 
 namespace scenario {
 
 // ---- Cells and fields -------------------------------------------------------------------
 
-using Cell = std::pair<int, int>; // column, row
+// A cell by column and row. Cells order by row, then column, as the field lies in memory.
+struct Cell {
+    int x;
+    int y;
+    friend auto operator<=>(const Cell& a, const Cell& b) {
+        return a.y != b.y ? a.y <=> b.y : a.x <=> b.x;
+    }
+    bool operator==(const Cell&) const = default;
+};
 using CellSet = std::set<Cell>;
 using Field = std::array<std::uint16_t, GridWords>; // words as in the even bank
 
@@ -44,20 +53,20 @@ inline Field CopyOf(const std::uint16_t (&words)[GridWords]) {
 
 // The nibble of (x, y) in one of the 4000-word copies of the field.
 inline int Nibble(const std::uint16_t* words, int x, int y) {
-    constexpr int shift[4] = {4, 0, 12, 8};
-    return (words[40 * y + x / 4] >> shift[x % 4]) & 0xF;
+    return static_cast<int>((words[WordsPerRow * y + x / 4] >> NibbleShift[x % 4]) & NibbleBits);
 }
 
 inline int Nibble(const Field& field, int x, int y) {
     return Nibble(field.data(), x, y);
 }
 
-// The cells whose live bit is set, marks and text pixels in the other bits ignored.
-inline CellSet LiveCells(const Field& field) {
+// The cells of a copy of the field whose live bit is set, marks and text pixels in the other
+// bits ignored.
+inline CellSet LiveCells(const std::uint16_t* words) {
     CellSet cells;
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
-            if ((Nibble(field, x, y) & 8) != 0) {
+            if (IsLiveNibble(static_cast<unsigned>(Nibble(words, x, y)))) {
                 cells.insert({x, y});
             }
         }
@@ -65,12 +74,15 @@ inline CellSet LiveCells(const Field& field) {
     return cells;
 }
 
+inline CellSet LiveCells(const Field& field) {
+    return LiveCells(field.data());
+}
+
 inline Field FieldOf(const CellSet& cells) {
     Field field{};
-    constexpr int shift[4] = {4, 0, 12, 8};
     for (const auto& [x, y] : cells) {
-        field[static_cast<std::size_t>(40 * y + x / 4)] |=
-            static_cast<std::uint16_t>(8 << shift[x % 4]);
+        field[static_cast<std::size_t>(WordsPerRow * y + x / 4)] |=
+            static_cast<std::uint16_t>(LiveBit << NibbleShift[x % 4]);
     }
     return field;
 }
@@ -82,7 +94,7 @@ inline Field Evolve(const Field& start, int generations) {
     fields::BuildTables();
     ClearGrid();
     std::memcpy(SavedScreen, start.data(), sizeof SavedScreen);
-    RestoreScreen();
+    RestoreSavedScreen();
     for (int i = 0; i < generations; ++i) {
         StepBuffered();
     }
@@ -106,9 +118,8 @@ using Pixel = std::pair<int, int>; // pixel column, scan line
 using PixelMap = std::map<Pixel, int>;
 
 inline int PixelValue(int px, int line) {
-    const std::size_t byte = (line % 2 == 1 ? 8192u : 0u) +
-                             80u * static_cast<std::size_t>(line / 2) +
-                             static_cast<std::size_t>(px / 4);
+    const std::size_t byte =
+        ScanLineAddress(static_cast<std::size_t>(line)) + static_cast<std::size_t>(px / 4);
     return (ScreenBuffer[byte] >> (6 - 2 * (px % 4))) & 3;
 }
 
@@ -187,8 +198,14 @@ struct PrintedLine {
     std::string colors; // the pixel value of each character, as a digit
 };
 
-// What the teletype wrote, one entry per line that ended with CR LF.
-inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace) {
+// What becomes of a last line that the trace leaves without CR LF: a menu waiting for its key
+// has printed its prompt, while a page that went on to other output has nothing pending.
+enum class UnfinishedLine { Dropped, Kept };
+
+// What the teletype wrote, one entry per line that ended with CR LF, then the unfinished last
+// line as `unfinished` says (kept only when it holds a character).
+inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace,
+                                        UnfinishedLine unfinished) {
     std::vector<PrintedLine> lines;
     PrintedLine line;
     for (const TeletypeChar& c : TeletypeCalls(trace)) {
@@ -202,12 +219,16 @@ inline std::vector<PrintedLine> Printed(const std::vector<std::string>& trace) {
             line = {};
         }
     }
+    if (unfinished == UnfinishedLine::Kept && !line.text.empty()) {
+        lines.push_back(line);
+    }
     return lines;
 }
 
-inline std::vector<std::string> PrintedLines(const std::vector<std::string>& trace) {
+// The texts of the lines that ended with CR LF.
+inline std::vector<std::string> PrintedTexts(const std::vector<std::string>& trace) {
     std::vector<std::string> texts;
-    for (const PrintedLine& line : Printed(trace)) {
+    for (const PrintedLine& line : Printed(trace, UnfinishedLine::Dropped)) {
         texts.push_back(line.text);
     }
     return texts;
@@ -230,10 +251,10 @@ inline int Count(const std::vector<std::string>& lines, std::string_view wanted)
 
 // ---- Running ------------------------------------------------------------------------------
 
-// Runs `entry` (the whole program when null) under the key script, with the trace kept.
+// Runs `entry` (the whole program when empty) under the key script, with the trace kept.
 inline HeadlessResult Run(const std::string& keys,
                           std::function<void(std::string_view)> on_check = {},
-                          void (*entry)() = nullptr, std::uint8_t model_byte = 0xFC) {
+                          const std::function<void()>& entry = {}, std::uint8_t model_byte = 0xFC) {
     HeadlessOptions options;
     options.keys = keys;
     options.keep_trace = true;

@@ -63,7 +63,8 @@ inline Registers Interrupt(std::uint8_t number, std::uint16_t ax, std::uint16_t 
 
 // The byte of a mode-4 scan line, as the adapter interleaves the two banks.
 inline std::uint8_t& LineByte(std::uint8_t* memory, int scan_line, int byte) {
-    return memory[(scan_line & 1) * 8192 + (scan_line >> 1) * 80 + byte];
+    return memory[ScanLineAddress(static_cast<std::size_t>(scan_line)) +
+                  static_cast<std::size_t>(byte)];
 }
 
 // The pixel value at (x, y) of the mode-4 screen.

@@ -1,0 +1,116 @@
+#pragma once
+// Runs the pattern dialogs headless on a field that the test sets up, in a scratch folder,
+// and reads back what they printed and what they left in the field.
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/video.h"
+#include "engine/grid.h"
+#include "patterns/formats/lif_format.h"
+#include "platform/headless/headless.h"
+#include "platform/screen_buffer.h"
+#include "tests/support/scenario.h"
+#include "tests/support/scratch_files.h"
+
+namespace lif_test {
+
+namespace fs = std::filesystem;
+
+using scenario::Cell;
+using scenario::CellSet;
+using scenario::LiveCells;
+using scenario::Repeat;
+using scratch_files::FileText;
+using scratch_files::FolderNames;
+using scratch_files::ScratchFolder;
+using scratch_files::WriteFile;
+
+inline CellSet Shifted(const CellSet& cells, int x, int y) {
+    CellSet shifted;
+    for (const Cell c : cells) {
+        shifted.insert({c.x + x, c.y + y});
+    }
+    return shifted;
+}
+
+// The live cells of a pattern read from a file.
+inline CellSet PatternCells(const LifPattern& pattern) {
+    CellSet cells;
+    for (int dy = 0; dy < LifRows; ++dy) {
+        for (int dx = 0; dx < LifColumns; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                cells.insert({dx, dy});
+            }
+        }
+    }
+    return cells;
+}
+
+// No mark and no stray bit left in the reference picture, and WorkGrid agrees with it.
+inline bool FieldIsClean() {
+    for (int k = 0; k < GridWords; ++k) {
+        if ((SavedScreen[k] & ~LiveBits) != 0 || WorkGrid[k] != SavedScreen[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether anything stands in the first text row (scan lines 0 to 7). Over an empty field, with
+// no mark above grid row 5, only a dialog's first prompt line can.
+inline bool FirstTextRowShown() {
+    for (std::size_t line = 0; line < 8; ++line) {
+        const std::size_t start = ScanLineAddress(line);
+        if (std::any_of(ScreenBuffer + start, ScreenBuffer + start + ScanLineBytes,
+                        [](std::uint8_t b) { return b != 0; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct DialogRun {
+    int exit_status = 0;
+    std::string printed;          // every character the teletype drew, in order
+    scenario::Field field_before; // the reference picture as the dialog found it
+
+    bool FieldUnchanged() const { return scenario::CopyOf(SavedScreen) == field_before; }
+};
+
+// Runs `dialog` over a field holding `cells`, typing `keys`, with `folder` as the current one.
+// `on_check` sees the run so far at each {check}.
+inline DialogRun RunDialog(void (*dialog)(), const CellSet& cells, const std::string& keys,
+                           const fs::path& folder,
+                           const std::function<void(const DialogRun&)>& on_check = {}) {
+    DialogRun run;
+    HeadlessOptions options;
+    options.keys = keys;
+    options.dir = folder.string();
+    options.keep_trace = true;
+    if (on_check) {
+        options.on_check = [&](std::string_view) { on_check(run); };
+    }
+    HeadlessResult result = RunHeadless(options, [&] {
+        SetVideoMode(4);
+        ClearGrid();
+        for (const Cell c : cells) {
+            SetCell(static_cast<std::uint8_t>(c.x), static_cast<std::uint8_t>(c.y));
+        }
+        run.field_before = scenario::CopyOf(SavedScreen);
+        dialog();
+    });
+    run.exit_status = result.exit_status;
+    for (const scenario::TeletypeChar& c : scenario::TeletypeCalls(result.trace)) {
+        run.printed += static_cast<char>(c.code);
+    }
+    return run;
+}
+
+} // namespace lif_test
