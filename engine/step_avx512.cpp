@@ -44,7 +44,6 @@ struct Avx512Ops {
     template <int kBits> static Vector ShiftRight(Vector v) { return _mm512_srli_epi16(v, kBits); }
     template <int kBits> static Vector ShiftLeft(Vector v) { return _mm512_slli_epi16(v, kBits); }
     static Vector MultiplyHigh(Vector a, Vector b);
-    static Vector MultiplyLow(Vector a, Vector b) { return _mm512_mullo_epi16(a, b); }
     static Vector Shuffle(Vector table, Vector index) { return _mm512_shuffle_epi8(table, index); }
     static Vector BroadcastSlice(const std::uint8_t* slice) {
         return _mm512_maskz_broadcast_i32x4(

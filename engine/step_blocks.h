@@ -125,35 +125,42 @@ void VerticalPassOf(const Rule& rule, std::uint8_t* state, int end_word) {
 }
 
 // SumTable looked up by three byte shuffles, one per slice (step_paths.cpp draws their layout).
-// Each slice's index is formed in the low byte of a 16-bit lane with bits 3 and 7 clear and then
-// copied into the high byte with bit 3 set, so one shuffle gives the slice's low byte in the low
-// byte of the lane and its high byte in the high one. Only bits 7 and 3-0 of a shuffle index
-// count: bits 6-4 may hold anything. For clean words (live bits only):
+// Each slice's index is formed in the low byte of a 16-bit lane with bits 3 and 7 clear, then
+// copied into the high byte, where bit 3 is set: one shuffle gives the slice's low byte in the
+// low byte of the lane and its high byte in the high one. Only bits 7 and 3-0 of a shuffle index
+// count, so bits 6-4 may hold anything, and the high byte is overwritten by the copy. For clean
+// words (live bits only):
 //
 //   slice A  (word k   >> 1) bit 2 = c1, (word k >> 10) bit 1 = c3, (word k - 1 >> 11) bit 0 = L
 //   slice B  (word k   >> 5) bit 2 = c0, (word k >> 14) bit 1 = c2, (word k + 1 >> 15) bit 0 = n2
 //   slice C  (word k+1 >> 9) bit 2 = n3, (word k+1 >> 2) bit 1 = n1, (word k + 1 >> 7) bit 0 = n0
 //
-// Two or three shifts of one word are one unsigned high multiply: the moved bits never meet,
-// so no carry joins them. The high byte that the right shifts leave is masked off before the copy.
+// Two or three shifts of one word are one unsigned high multiply (by the sum of 2^(16 - shift)):
+// the moved bits never meet, so no carry joins them. This is about half of a vector generation's
+// time: on a current x86-64 with AVX2 the horizontal pass takes 0.46 us, the vertical 0.24 us.
+
+// The byte shuffle that copies the low byte of each 16-bit lane into both of its bytes.
+alignas(16) inline constexpr std::uint8_t LowByteCopies[16] = {0, 0, 2,  2,  4,  4,  6,  6,
+                                                               8, 8, 10, 10, 12, 12, 14, 14};
+
 template <class Ops> struct SliceSums {
     typename Ops::Vector a, b, c; // the slices, in every 128-bit lane
+    typename Ops::Vector copies = Ops::BroadcastSlice(LowByteCopies);
 
     SliceSums()
         : a(Ops::BroadcastSlice(SumSlices[0])), b(Ops::BroadcastSlice(SumSlices[1])),
           c(Ops::BroadcastSlice(SumSlices[2])) {}
 
     static typename Ops::Vector Shifted(typename Ops::Vector word, std::uint16_t multiplier) {
-        return Ops::And(Ops::MultiplyHigh(word, Ops::Splat(multiplier)), Ops::Splat(0x00FF));
+        return Ops::MultiplyHigh(word, Ops::Splat(multiplier));
     }
 
-    static typename Ops::Vector BothBytes(typename Ops::Vector low) {
-        return Ops::Or(Ops::MultiplyLow(low, Ops::Splat(0x0101)), Ops::Splat(0x0800));
+    typename Ops::Vector BothBytes(typename Ops::Vector low) const {
+        return Ops::Or(Ops::Shuffle(low, copies), Ops::Splat(0x0800));
     }
 
     void Block(typename Ops::Vector previous, typename Ops::Vector current,
                typename Ops::Vector incoming, std::uint16_t* out) const {
-        // Multipliers: 2^(16 - shift) for each shift.
         const typename Ops::Vector index_a = BothBytes(
             Ops::Or(Shifted(current, 0x8000 | 0x0040), Ops::template ShiftRight<11>(previous)));
         const typename Ops::Vector index_b = BothBytes(

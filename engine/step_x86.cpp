@@ -58,7 +58,6 @@ struct Avx2Ops {
     template <int kBits> static Vector ShiftRight(Vector v) { return _mm256_srli_epi16(v, kBits); }
     template <int kBits> static Vector ShiftLeft(Vector v) { return _mm256_slli_epi16(v, kBits); }
     static Vector MultiplyHigh(Vector a, Vector b) { return _mm256_mulhi_epu16(a, b); }
-    static Vector MultiplyLow(Vector a, Vector b) { return _mm256_mullo_epi16(a, b); }
     static Vector Shuffle(Vector table, Vector index) { return _mm256_shuffle_epi8(table, index); }
     static Vector BroadcastSlice(const std::uint8_t* slice) {
         return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(slice)));
