@@ -57,45 +57,50 @@ struct Avx512Ops {
 #if defined(VIVARIX_STEP_EMULATED)
 // SIMDe 0.7.4 lacks these four; they do what Intel documents for vpmulhuw, vpmovzxwd,
 // vpgatherdd (scale 2, every lane) and vpmovdw.
+// `f` on each of the 16 lanes of `v`, of type In, giving lanes of type Out.
+template <class Out, class In, class OutVector, class InVector, class F>
+OutVector EachLane(InVector v, F f) {
+    static_assert(sizeof(InVector) == 16 * sizeof(In) && sizeof(OutVector) == 16 * sizeof(Out));
+    In in[16];
+    Out out[16];
+    std::memcpy(in, &v, sizeof in);
+    for (int i = 0; i < 16; ++i) {
+        out[i] = f(in[i]);
+    }
+    OutVector result;
+    std::memcpy(&result, out, sizeof result);
+    return result;
+}
+
 __m512i Avx512Ops::MultiplyHigh(__m512i a, __m512i b) {
     std::uint16_t x[32], y[32], high[32];
-    _mm512_storeu_si512(x, a);
-    _mm512_storeu_si512(y, b);
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
     for (int i = 0; i < 32; ++i) {
         high[i] = static_cast<std::uint16_t>((static_cast<unsigned>(x[i]) * y[i]) >> 16);
     }
-    return _mm512_loadu_si512(high);
+    __m512i result;
+    std::memcpy(&result, high, sizeof result);
+    return result;
 }
 
 __m512i WidenIndex(__m256i index) {
-    std::uint16_t in[16];
-    std::uint32_t out[16];
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(in), index);
-    for (int i = 0; i < 16; ++i) {
-        out[i] = in[i];
-    }
-    return _mm512_loadu_si512(out);
+    return EachLane<std::uint32_t, std::uint16_t, __m512i>(
+        index, [](std::uint16_t i) { return std::uint32_t{i}; });
 }
 
 __m512i GatherEntries(__m512i index) {
-    std::uint32_t in[16];
-    std::uint32_t out[16];
-    _mm512_storeu_si512(in, index);
-    for (int i = 0; i < 16; ++i) {
-        std::memcpy(&out[i], reinterpret_cast<const std::uint8_t*>(SumTable) + 2 * in[i],
-                    sizeof out[i]);
-    }
-    return _mm512_loadu_si512(out);
+    return EachLane<std::uint32_t, std::uint32_t, __m512i>(index, [](std::uint32_t i) {
+        std::uint32_t entries;
+        std::memcpy(&entries, reinterpret_cast<const std::uint8_t*>(SumTable) + 2 * i,
+                    sizeof entries);
+        return entries;
+    });
 }
 
 __m256i NarrowEntries(__m512i entries) {
-    std::uint32_t in[16];
-    std::uint16_t out[16];
-    _mm512_storeu_si512(in, entries);
-    for (int i = 0; i < 16; ++i) {
-        out[i] = static_cast<std::uint16_t>(in[i]);
-    }
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    return EachLane<std::uint16_t, std::uint32_t, __m256i>(
+        entries, [](std::uint32_t e) { return static_cast<std::uint16_t>(e); });
 }
 #else
 __m512i Avx512Ops::MultiplyHigh(__m512i a, __m512i b) {
