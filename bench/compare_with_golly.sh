@@ -24,9 +24,18 @@ cmake --build "$build" --target vivarix_bench vivarix_peer_fields >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bench/vivarix_peer_fields" "$work"
+"$build/bench/vivarix_peer_fields" "$work" >"$work/populations"
 
-fields=(SpeedTest Random30 AllLive Settled)
+# bgolly must read the cells that the benchmarks load: at generation 0 the same population.
+fields=()
+while read -r field population; do
+  golly=$(bgolly -a QuickLife -m 0 "$work/$field.rle" 2>&1 | awk '/^0: / { gsub(",", "", $2); print $2 }')
+  if [ "$golly" != "$population" ]; then
+    echo "$field: bgolly reads $golly live cells, the benchmark loads $population" >&2
+    exit 1
+  fi
+  fields+=("$field")
+done <"$work/populations"
 for round in $(seq "$rounds"); do
   for field in "${fields[@]}"; do
     # vivarix: seconds per generation of each path (paths the processor lacks are skipped).

@@ -7,6 +7,7 @@
 #include "tests/support/reference_life.h"
 
 #include <ostream>
+#include <string>
 
 namespace peer {
 

@@ -112,15 +112,23 @@ void PutCells(typename Ops::Vector cells, int w, std::uint8_t* out) {
 // the new ones.
 template <class Ops, bool kMirror, class Rule>
 void VerticalPassOf(const Rule& rule, std::uint8_t* state, int end_word) {
-    // Blocks are updated in place, and the last one may overlap the one before: its cells are
-    // worked out from the old state first and go into `state` last. (Its screen copy in the
-    // buffered step goes at once: that step never reads the screen.)
-    const int last_word = end_word - Ops::Words;
-    std::uint8_t last[std::size_t{2} * Ops::Words];
+    // Blocks are updated in place. The inner blocks start at a multiple of the block size, where
+    // they lie on whole cache lines of the (aligned) arrays; the first and the last block may
+    // overlap them, so their cells are worked out from the old state first and go into `state`
+    // last. (Their screen copies in the buffered step go at once: that step never reads the
+    // screen.)
+    constexpr int kWords = Ops::Words;
+    constexpr int kFirstWord = WordsPerRow;
+    constexpr int kInnerWord = (kFirstWord + kWords - 1) / kWords * kWords;
+    const int last_word = end_word - kWords;
+    std::uint8_t first[std::size_t{2} * kWords];
+    std::uint8_t last[std::size_t{2} * kWords];
+    PutCells<Ops, kMirror>(NextCells<Ops>(rule, state, kFirstWord), kFirstWord, first);
     PutCells<Ops, kMirror>(NextCells<Ops>(rule, state, last_word), last_word, last);
-    for (int w = WordsPerRow; w < last_word; w += Ops::Words) {
+    for (int w = kInnerWord; w < last_word; w += kWords) {
         PutCells<Ops, kMirror>(NextCells<Ops>(rule, state, w), w, state + 2 * w);
     }
+    std::memcpy(state + 2 * kFirstWord, first, sizeof first);
     std::memcpy(state + 2 * last_word, last, sizeof last);
 }
 
