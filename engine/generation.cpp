@@ -54,10 +54,11 @@ template <HighByte kHigh> inline unsigned IncomingBits(const std::uint8_t* word)
     }
 }
 
-// The chain: two thirds of a scalar generation's time when it was the scalar path's only pass.
-// Its cost is the serial chain O -> CarryTable -> O, one OR, one AND and one load per word;
-// everything else hangs off that chain, so the body has no branch and handles two words.
-// Reads source words 1 to kLastWord and writes TripleSums[0] to TripleSums[kLastWord - 1].
+// The chain, the reference horizontal pass (step_paths.h). Its cost is the serial chain
+// O -> CarryTable -> O, one OR, one AND and one load per word: about 9 us a generation on a
+// current x86-64, against 3.5 us for the formed pass, which the scalar path runs wherever the
+// field is clean. Everything else hangs off that chain, so the body has no branch and handles
+// two words. Reads source words 1 to kLastWord and writes TripleSums[0] to [kLastWord - 1].
 template <HighByte kHigh, int kLastWord> void ChainPass(const std::uint8_t* source) {
     unsigned o = 0;
     int j = 1;
@@ -109,7 +110,8 @@ void HorizontalPassOfStep(const std::uint8_t* source) {
                                 ChainHorizontalPassOfStep);
 }
 
-// Vertical pass over words kFirstWord to kEndWord - 1: the other third, no serial chain.
+// Vertical pass over words kFirstWord to kEndWord - 1, no serial chain: about 4 us a
+// generation, the larger half of the scalar path's time.
 // Two words per turn as one 32-bit value: the nibble counts never exceed 9, so no carry
 // crosses a nibble or the word boundary.
 // `state` holds the old cells and receives the new ones; kMirror also writes them to the

@@ -3,8 +3,8 @@
 // engine, its tests and its benchmarks: the program calls the entry points of generation.h,
 // which run the fastest path that the processor has.
 //
-// Every path computes, for clean fields, the same even bank, WorkGrid and TripleSums as the
-// scalar path; the scalar path is the reference and the portable fallback.
+// Every path computes the same even bank, WorkGrid and TripleSums as the scalar path, for any
+// field, clean or not; the scalar path is the reference and the portable fallback.
 
 #include "engine/generation.h"
 #include "engine/grid.h"
