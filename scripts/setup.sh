@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(g++ cmake make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libpng-dev libgif-dev xvfb xdotool clang libclang-rt-14-dev
+  libsimde-dev libsdl2-dev libx11-dev libpng-dev libgif-dev xvfb xdotool clang libclang-rt-14-dev
   emscripten chromium)
 # The web test's driver comes through npm; a Node.js from elsewhere may bring its own npm.
 command -v npm >/dev/null || packages+=(npm)
