@@ -10,8 +10,10 @@ class FrontEnd {
     virtual ~FrontEnd() = default;
 
     // A key test found no key waiting. `empty_tests` counts the key tests in a row, since the
-    // last key was read, that found none (1 for the first). The front end may present the
-    // picture, pace the program and post keys.
+    // last key was read, that found none (1 for the first; it stops at INT_MAX). The test that
+    // ends a drain (a key test found a key, the key was read, the next test found none) is not
+    // one of them and is not reported. The front end may present the picture, pace the
+    // program and post keys.
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
     // A read of a key found none waiting: return only once a key has been posted (or end the
