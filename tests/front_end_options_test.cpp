@@ -67,6 +67,22 @@ TEST(FrontEndOptions, HelpVersionAndUnknownOptions) {
     }
 }
 
+TEST(FrontEndOptions, WithoutADisplayTheWindowSaysSoInOneLine) {
+    // No display at all; and a runtime folder with no Wayland server in it.
+    const char* environments[] = {
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER",
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent",
+    };
+    for (const char* environment : environments) {
+        const Outcome outcome =
+            RunCommand(std::string(environment) + " " + Program("vivarix") + " 2>&1");
+        EXPECT_EQ(outcome.status, 1) << environment;
+        EXPECT_EQ(outcome.text, "vivarix: cannot open a window (no display found); without a "
+                                "display use vivarix-headless.\n")
+            << environment;
+    }
+}
+
 TEST(FrontEndOptions, TitlePageShowsTheBuildsVersion) {
     HeadlessOptions options;
     options.keep_trace = true;

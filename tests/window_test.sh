@@ -28,14 +28,18 @@ fail() {
   exit 1
 }
 
-# The server picks a free display number itself and writes it once it accepts clients.
+# The server picks a free display number itself and writes it, with a line end, once it
+# accepts clients: no guessed number that a sibling server may hold, no race with its start.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
+for _ in $(seq 200); do
+  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null ||
+    fail "the X server (Xvfb) ended before it was ready, so no window can be tested: $(cat "$work/xvfb.log")"
   sleep 0.1
 done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+grep -q '^[0-9][0-9]*$' "$work/display" ||
+  fail "the X server (Xvfb) did not say it was ready within 20 s: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 
 start_program() {
@@ -165,5 +169,33 @@ start_program
 eventually "the title page is not shown the second time" title_shown
 "$probe" close "$window"
 expect_exit 0 "closing the window"
+
+# 3. No sound device: the speed test's tones stay silent and one line says so, without the
+#    sound library's own complaints.
+speed_menu_shown() {
+  [ "$(share AA00AA 0 16 60 20)" -gt 20 ] # "Currently in Ega/Vga display mode."
+}
+results_shown() {
+  [ "$(share AA00AA 0 28 60 36)" -gt 20 ] # "Generations per second = ..."
+}
+no_sound_said() {
+  grep -q '^vivarix: no sound device' "$work/program.log"
+}
+SDL_AUDIODRIVER=alsa ALSA_CARD=VivarixNoSuchCard start_program
+eventually "the title page is not shown with no sound device" title_shown
+xdotool key x
+eventually "the main menu is not shown with no sound device" menu_shown
+xdotool key s
+eventually "the Speed menu is not shown" speed_menu_shown
+xdotool key t
+eventually "the speed test does not say that there is no sound device" no_sound_said
+eventually "the speed test shows no results" results_shown
+xdotool key space
+eventually "the results stay after a key" not results_shown
+eventually "the main menu does not come back after the speed test" menu_shown
+xdotool key q
+expect_exit 0 "Quit with no sound device"
+[ "$(wc -l <"$work/program.log")" -eq 1 ] ||
+  fail "more than one line with no sound device: $(cat "$work/program.log")"
 
 echo "window_test: passed"

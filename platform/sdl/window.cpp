@@ -109,6 +109,20 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open() {
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        // A Wayland client needs its runtime folder (or a socket named by its full path), and
+        // the Wayland library complains on stderr when it is missing; look before SDL does.
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const bool wayland_possible =
+            SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (wayland != nullptr && wayland[0] == '/');
+        const bool x11_possible = SDL_getenv("DISPLAY") != nullptr;
+        if (!wayland_possible && !x11_possible) {
+            return ReportNoWindow("no display found");
+        }
+        if (!wayland_possible) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return ReportNoWindow(SDL_GetError());
     }
