@@ -2,6 +2,7 @@
 
 #include "engine/grid.h"
 #include "engine/step_paths.h"
+#include "platform/console.h"
 #include "platform/screen_buffer.h"
 
 #include <cstring>
@@ -233,5 +234,6 @@ void RunClosingGenerations() {
         } else {
             StepDirect();
         }
+        ShowClosingGeneration();
     }
 }

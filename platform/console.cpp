@@ -152,6 +152,10 @@ std::string ReadTypedLine(int n) {
     return line;
 }
 
+void ShowClosingGeneration() {
+    CurrentFrontEnd().ClosingGeneration();
+}
+
 void ToneOn(int freq_hz) {
     CurrentFrontEnd().Tone(freq_hz);
 }

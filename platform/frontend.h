@@ -23,6 +23,10 @@ class FrontEnd {
     // A key code was taken from the queue.
     virtual void KeyTaken() = 0;
 
+    // One of the generations after Quit is on the screen; a front end that shows the screen
+    // shows them at the pace of the running field.
+    virtual void ClosingGeneration() {}
+
     virtual void Delay(int delay_ms) = 0;
     virtual void Tone(int freq_hz) = 0; // 0: tone off
     virtual double ClockSeconds() = 0;

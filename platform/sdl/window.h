@@ -3,9 +3,14 @@
 // key codes, sounds the speaker and paces the run loop to the display's frames.
 
 #include "platform/frontend.h"
+#include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/window_geometry.h"
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <vector>
 
 class SdlWindow final : public FrontEnd {
   public:
@@ -18,6 +23,7 @@ class SdlWindow final : public FrontEnd {
     bool Open();
 
     void KeyTestFoundNone(int empty_tests) override;
+    void ClosingGeneration() override;
     void WaitForKey() override;
     void KeyTaken() override;
     void Delay(int delay_ms) override;
@@ -28,6 +34,7 @@ class SdlWindow final : public FrontEnd {
 
   private:
     void Present();
+    bool DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan span, bool whole);
     void PresentIfDue(double now); // at most once a frame, never waiting
     void PresentAndWaitForFrame();
     void WaitUntil(double deadline_s);
@@ -36,14 +43,10 @@ class SdlWindow final : public FrontEnd {
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
     void ChangePace(int step);
-    bool PrepareTextures(int picture_width, int prescaled_width, int prescaled_height);
-    void DestroyTextures();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_texture_ = nullptr;   // the picture, one texel per pixel
-    SDL_Texture* prescaled_texture_ = nullptr; // the picture blown up by whole factors
     SquareWave speaker_;
+    std::vector<std::uint32_t> converted_; // the scaled picture, for a surface of another format
 
     Uint64 clock_start_ = 0;
     int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
@@ -52,4 +55,12 @@ class SdlWindow final : public FrontEnd {
     double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
     unsigned long keys_posted_ = 0; // key codes posted so far
     bool needs_present_ = false;    // the window lost or changed its picture
+    bool visible_ = true;           // neither minimised nor hidden
+    int closing_generations_ = 0;
+
+    // For VIVARIX_WINDOW_STATS, printed at the end: what the drawing costs in frames.
+    long frames_shown_ = 0;
+    long closing_frames_ = 0; // of them, frames of the generations after Quit
+    long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
+    long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 };
