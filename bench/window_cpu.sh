@@ -26,29 +26,13 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 [--seconds N] [--size WxH] VIVARIX [BASELINE_VIVARIX]" >&2
   exit 2
 fi
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$0: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
+fail() {
+  echo "$0: $*" >&2
+  exit 1
 }
-trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$work/display" || { echo "$0: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/../tests/x_server.sh"
+start_x_server "$size"
 export SDL_AUDIODRIVER=dummy
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -68,7 +52,7 @@ measure() {
     window=$(xdotool search --onlyvisible --name '^VIVARIX' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { echo "$0: no window from $1: $(cat "$work/program.log")" >&2; exit 1; }
+  [ -n "$window" ] || fail "no window from $1: $(cat "$work/program.log")"
   xdotool windowfocus --sync "$window"
   # The title page, the first main menu (give it time to drain), then the running field.
   xdotool key x

@@ -7,40 +7,14 @@ set -euo pipefail
 
 program=$(realpath "$1")
 probe=$(realpath "$2")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "window_test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
   echo "window_test: $*" >&2
   [ -n "${shot:-}" ] && echo "window_test: last look at the window kept in ${VIVARIX_WINDOW_SHOTS:-\$VIVARIX_WINDOW_SHOTS (unset)}" >&2
   exit 1
 }
 
-# The server picks a free display number itself and writes it, with a line end, once it
-# accepts clients: no guessed number that a sibling server may hold, no race with its start.
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb_pid" 2>/dev/null ||
-    fail "the X server (Xvfb) ended before it was ready, so no window can be tested: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$work/display" ||
-  fail "the X server (Xvfb) did not say it was ready within 20 s: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/x_server.sh"
+start_x_server 1920x1440
 
 start_program() {
   (cd "$work" && exec timeout 60 "$program") >"$work/program.log" 2>&1 &
