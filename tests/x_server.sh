@@ -22,8 +22,11 @@ done
 
 # The server picks a free display number itself and writes it, with a line end, once it
 # accepts clients: no guessed number that a sibling server may hold, no race with its start.
+# -noreset: by default the server resets when its last client leaves and refuses connections
+# meanwhile, which a program that opens the display, closes it and opens it again (as SDL's
+# start does) or the next xdotool can run into.
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 200); do
     grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break

@@ -105,13 +105,13 @@ std::string PaceTitle(int level) {
 SdlWindow::~SdlWindow() {
     speaker_.Close();
     if (window_ != nullptr) {
+        if (SDL_getenv("VIVARIX_WINDOW_STATS") != nullptr) {
+            std::fprintf(stderr,
+                         "vivarix: %ld frames shown (%ld after Quit), %ld due while hidden, %ld "
+                         "groups in %.2f s\n",
+                         frames_shown_, closing_frames_, frames_hidden_, groups_, ClockSeconds());
+        }
         SDL_DestroyWindow(window_);
-    }
-    if (SDL_getenv("VIVARIX_WINDOW_STATS") != nullptr) {
-        std::fprintf(stderr,
-                     "vivarix: %ld frames shown (%ld after Quit), %ld due while hidden, %ld "
-                     "groups in %.2f s\n",
-                     frames_shown_, closing_frames_, frames_hidden_, groups_, ClockSeconds());
     }
     SDL_Quit();
 }
