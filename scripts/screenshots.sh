@@ -17,7 +17,10 @@ fi
 if [ $# -eq 1 ]; then
   headless=$(realpath "$1")
 else
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # A first configure leaves the tests out, as ./run.sh does.
+  testing=()
+  [ -f "$root/build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" >/dev/null
   cmake --build "$root/build" -j"$(nproc)" --target vivarix-headless >/dev/null
   headless=$root/build/vivarix-headless
 fi
