@@ -265,9 +265,10 @@ StepVariant SelectedVariant() {
     return BufferedMode ? StepVariant::Buffered : StepVariant::Direct;
 }
 
-void RunClosingGenerations() {
+void RunClosingGenerations(void (*show_generation)()) {
     const StepVariant variant = SelectedVariant();
     for (int g = 0; g < ClosingGenerations; ++g) {
         RunGeneration(variant);
+        show_generation();
     }
 }

@@ -31,4 +31,5 @@ void StepDirect();
 void WordHorizontalPass();
 void WordVerticalPass();
 void RunGeneration(StepVariant variant);
-void RunClosingGenerations();
+// `show_generation` runs after each one, so that the front end can show it at its pace.
+void RunClosingGenerations(void (*show_generation)());

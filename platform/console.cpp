@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <array>
+#include <climits>
 
 #include "platform/bios.h"
 #include "platform/frontend.h"
@@ -12,8 +13,16 @@ std::array<std::uint8_t, KeyQueueCodes> key_queue;
 int key_head = 0;  // next code to take
 int key_count = 0; // codes waiting
 
-// Key tests in a row that found none since the last key was read.
+// Key tests in a row that found none since the last key was read; it stops short of
+// overflowing however long the program polls.
 int empty_tests = 0;
+
+// A drain tests, reads the key it found and tests again. That last test only ends the drain:
+// it is no turn in which the program looked for a key and went on without one, so it does
+// not count as a test that found none, and the key typed after a page that ends on any key is
+// not drained away by the next menu.
+bool key_announced = false; // the last key test found a key
+bool drain_read = false;    // the last key operation read a key that a key test had found
 
 // 32-bit linear congruential generator; its high bits scale to 0..n-1.
 constexpr std::uint32_t RandomSeed = 0x2F6B4E1Du;
@@ -54,6 +63,8 @@ void ResetConsole() {
     key_head = 0;
     key_count = 0;
     empty_tests = 0;
+    key_announced = false;
+    drain_read = false;
     random_state = RandomSeed;
 }
 
@@ -67,11 +78,16 @@ void PostExtendedKey(std::uint8_t scan_code) {
 }
 
 bool KeyPressed() {
-    if (key_count == 0) {
-        ++empty_tests;
+    const bool ends_drain = drain_read;
+    drain_read = false;
+    if (key_count == 0 && !ends_drain) {
+        if (empty_tests < INT_MAX) {
+            ++empty_tests;
+        }
         CurrentFrontEnd().KeyTestFoundNone(empty_tests);
     }
-    return key_count != 0;
+    key_announced = key_count != 0;
+    return key_announced;
 }
 
 std::uint8_t ReadKey() {
@@ -82,6 +98,8 @@ std::uint8_t ReadKey() {
     key_head = (key_head + 1) % KeyQueueCodes;
     --key_count;
     empty_tests = 0;
+    drain_read = key_announced;
+    key_announced = false;
     CurrentFrontEnd().KeyTaken();
     return code;
 }
@@ -132,6 +150,10 @@ std::string ReadTypedLine(int n) {
         line.resize(static_cast<std::size_t>(n));
     }
     return line;
+}
+
+void ShowClosingGeneration() {
+    CurrentFrontEnd().ClosingGeneration();
 }
 
 void ToneOn(int freq_hz) {

@@ -52,6 +52,9 @@ void WriteConsoleLine(std::string_view text);
 std::string ReadTypedLine(int n);
 constexpr int TypedLineChars = 127;
 
+// One of the closing generations has been written: the screen may show it before the next.
+void ShowClosingGeneration();
+
 void ToneOn(int freq_hz);
 void ToneOff();
 void Delay(int delay_ms);

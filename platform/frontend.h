@@ -11,8 +11,10 @@ class FrontEnd {
     virtual ~FrontEnd() = default;
 
     // A key test found no key waiting. `empty_tests` counts the key tests in a row, since the
-    // last key was read, that found none (1 for the first). The front end may present the
-    // picture, pace the program and post keys.
+    // last key was read, that found none (1 for the first; it stops at INT_MAX). The test that
+    // ends a drain (a key test found a key, the key was read, the next test found none) is not
+    // one of them and is not reported. The front end may present the picture, pace the
+    // program and post keys.
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
     // A read of a key found none waiting: return only once a key has been posted (or end the
@@ -21,6 +23,10 @@ class FrontEnd {
 
     // A key code was taken from the queue.
     virtual void KeyTaken() = 0;
+
+    // One of the generations after Quit is on the screen; a front end that shows the screen
+    // shows them at the pace of the running field.
+    virtual void ClosingGeneration() {}
 
     virtual void Delay(int delay_ms) = 0;
     virtual void Tone(int freq_hz) = 0; // 0: tone off

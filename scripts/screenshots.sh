@@ -18,7 +18,10 @@ fi
 if [ $# -eq 1 ]; then
   headless=$(realpath "$1")
 else
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # A first configure leaves the tests out, as ./run.sh does.
+  testing=()
+  [ -f "$root/build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" >/dev/null
   cmake --build "$root/build" -j"$(nproc)" --target vivarix-headless >/dev/null
   headless=$root/build/vivarix-headless
 fi
@@ -30,11 +33,9 @@ trap 'rm -rf "$work"' EXIT
 cp "$root"/patterns/collection/*.LIF "$work"/
 
 # Each {shot} is taken when the program next waits for a key, just before that key is typed.
-# A page that ends on any key drains the keys after it as well: the key after such a page
-# waits ({wait 5}) until the program asks for it again.
 keys=''
 keys+='{shot title.png}x'                # the title page; any key opens the first main menu
-keys+='r{wait 100}{shot running.png}x'   # run about 300 generations, then open the menu
+keys+='r{wait 100}{shot running.png}x'   # run 101 groups of 3 generations, then open the menu
 keys+='{shot main-menu.png}e'            # the main menu over the running field
 keys+='{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}'
 keys+='{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}'
@@ -42,9 +43,9 @@ keys+='{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}'
 keys+='{Ins}{Right}{Down}{Ins}{Down}{Ins}{Left}{Ins}{Left}{Ins}'  # a glider drawn by hand
 keys+='{PgUp}{PgUp}{PgUp}{Right}{Right}{shot edit-menu.png}'      # the cursor beside it
 keys+='rglider{Enter}{Down}{Down}{Down}{Right}{Right}{shot read-dialog.png} '
-keys+='{F1}s{shot speed-menu.png}t{shot speed-results.png}x{wait 5}'
+keys+='{F1}s{shot speed-menu.png}t{shot speed-results.png}x'
 keys+='c{shot color-menu.png}a{shot color-menu-black.png}{F1}'  # background A: black
-keys+='a{shot about-1.png}x{wait 5}{shot about-2.png}x{wait 5}q'
+keys+='a{shot about-1.png}x{shot about-2.png}xq'
 
 cd "$work"
 status=0

@@ -1,33 +1,54 @@
 #!/usr/bin/env bash
-# Installs whatever the build and the tests need that this Debian machine lacks.
+# Installs the Debian packages that this machine lacks: what the two programs need to build
+# and run, or with --tests also what the tests, the benchmarks, the fuzz target and the web
+# page's build and test need.
+#
+#   scripts/setup.sh            compiler, CMake, SDL2, libpng, giflib (./run.sh)
+#   scripts/setup.sh --tests    and GoogleTest, Google Benchmark, Xvfb, ... (./test.sh)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "${0%/*}/.." && pwd)
 
-packages=(g++ cmake make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  libsimde-dev libsdl2-dev libx11-dev libpng-dev libgif-dev xvfb xdotool clang libclang-rt-14-dev
-  emscripten chromium)
-# The web test's driver comes through npm; a Node.js from elsewhere may bring its own npm.
-command -v npm >/dev/null || packages+=(npm)
+packages=(g++ cmake make libsdl2-dev libpng-dev libgif-dev)
+tests=false
+case ${1:-} in
+  "") ;;
+  --tests)
+    tests=true
+    packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev libx11-dev
+      xvfb xdotool clang libclang-rt-14-dev appstream emscripten chromium)
+    # The web test's driver comes through npm; a Node.js from elsewhere may bring its own npm.
+    command -v npm >/dev/null || packages+=(npm) ;;
+  *)
+    echo "usage: $0 [--tests]" >&2
+    exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$0: these Debian packages are missing: ${missing[*]}" >&2
+      echo "$0: install them as root, for example: su -c 'apt-get install ${missing[*]}'" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq >/dev/null
-  "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 # Playwright's library alone, as the lockfile pins it: it drives the Chromium installed above
 # and downloads no browser of its own.
 web_test=$root/tests/web
-if [ ! -f "$web_test/node_modules/.package-lock.json" ] ||
-  [ "$web_test/package-lock.json" -nt "$web_test/node_modules/.package-lock.json" ]; then
+if $tests && { [ ! -f "$web_test/node_modules/.package-lock.json" ] ||
+  [ "$web_test/package-lock.json" -nt "$web_test/node_modules/.package-lock.json" ]; }; then
   echo "Installing the web test's npm packages"
   (cd "$web_test" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi

@@ -112,8 +112,28 @@ TEST_F(Console, EmptyKeyTestsAreCountedUntilAKeyIsRead) {
     PostKeyCode('a');
     KeyPressed(); // finds the key: not counted
     ReadKey();
+    KeyPressed(); // ends the drain: not counted either
     KeyPressed();
-    EXPECT_EQ(front_end.empty_test_counts, (std::vector<int>{1, 2, 1}));
+    PostKeyCode('b');
+    ReadKey(); // read without a test that found it
+    KeyPressed();
+    EXPECT_EQ(front_end.empty_test_counts, (std::vector<int>{1, 2, 1, 1}));
+}
+
+TEST_F(Console, DrainOfAnExtendedKeyEndsWithOneUncountedTest) {
+    PostExtendedKey(ScanCode::F1);
+    while (KeyPressed()) {
+        ReadKey();
+    }
+    EXPECT_TRUE(front_end.empty_test_counts.empty());
+    // A key read at once after a drained key, then a test: that test counts.
+    PostKeyCode('a');
+    PostKeyCode('b');
+    KeyPressed();
+    ReadKey();
+    ReadKey();
+    KeyPressed();
+    EXPECT_EQ(front_end.empty_test_counts, (std::vector<int>{1}));
 }
 
 TEST_F(Console, ConsoleLineInTextModeIsLightGreyAndEndsTheLine) {

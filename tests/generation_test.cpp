@@ -357,7 +357,7 @@ TEST_F(GenerationTest, ClosingGenerationsFollowBufferedMode) {
     for (const bool buffered : {true, false}) {
         Load(glider);
         BufferedMode = buffered;
-        RunClosingGenerations();
+        RunClosingGenerations([] {});
         const Field field = reference::ReadScreen();
         EXPECT_EQ(field, expected)
             << "buffered " << buffered << ": " << Differences(expected, field);

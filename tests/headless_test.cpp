@@ -10,12 +10,14 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/script.h"
 #include "platform/screen_buffer.h"
 #include "tests/support/scratch_files.h"
 
@@ -89,6 +91,35 @@ std::function<void()> ReadCodesAfterOneKeyTest(std::vector<std::uint8_t>& codes_
     };
 }
 
+// Trace lines of a whole run of the program that contain `text`.
+int TraceLinesWith(const std::string& keys, std::string_view text) {
+    HeadlessOptions options;
+    options.keys = keys;
+    options.keep_trace = true;
+    int lines = 0;
+    for (const std::string& line : RunHeadless(options).trace) {
+        lines += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return lines;
+}
+
+TEST(HeadlessTyping, KeyAfterAPageThatEndsOnAnyKeyReachesTheNextMenu) {
+    struct Case {
+        const char* keys;
+        const char* line;
+        int lines;
+    };
+    const Case cases[] = {
+        {"xa{Space}{Space}", "-- About life --", 2},                // both About pages
+        {"xa{Space}{Space}a{Space}{Space}", "-- About life --", 4}, // and again
+        {"xst{Space}st{Space}", "tone 220", 4}, // two speed tests, two tones each
+        {"xsc{Space}st{Space}", "tone 220", 2}, // the Cga page, then a speed test
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TraceLinesWith(c.keys, c.line), c.lines) << c.keys;
+    }
+}
+
 TEST(HeadlessTyping, ExtendedKeyIsPostedAsZeroAndScanCodeTogether) {
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"{F1}", {0, ScanCode::F1}},
@@ -125,6 +156,24 @@ TEST(HeadlessScript, MalformedScriptsAreRejectedBeforeTheProgramRuns) {
         std::string events;
         EXPECT_THROW(RunWithKeys(keys, MiniRunLoop(events)), std::invalid_argument) << keys;
         EXPECT_EQ(events, "") << keys;
+    }
+}
+
+TEST(HeadlessScript, FaultQuotesTheItemCutToOneLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ab{Foo}", "script: unknown key or command: \"{Foo}\""},
+        {"{" + std::string(1000, 'x'),
+         "script: no closing brace: \"{" + std::string(40, 'x') + "...\""},
+        {"{shot" + std::string(1000, 'y') + "}",
+         "script: unknown key or command: \"{shot" + std::string(36, 'y') + "...\""},
+    };
+    for (const auto& [script, message] : cases) {
+        try {
+            ParseScript(script);
+            ADD_FAILURE() << message;
+        } catch (const std::invalid_argument& fault) {
+            EXPECT_EQ(fault.what(), message);
+        }
     }
 }
 
@@ -312,6 +361,8 @@ TEST(HeadlessMain, UsageErrorsExitWith2) {
         "--model-byte zz",
         "--keys a --script /dev/null",
         "--script /nonexistent",
+        "--script /",         // a folder is no script
+        "--script /dev/zero", // an endless stream is refused at 16 MiB, not read into memory
         "--dir /nonexistent",
         "--trace /nonexistent/dir/trace.txt",
         "--keys x --trace /dev/full",

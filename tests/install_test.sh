@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and runs the installed vivarix-headless from an empty
-# folder: it must find the installed collection, place GLIDER.LIF and quit with status 0.
+# folder: it must find the installed collection, place GLIDER.LIF and quit with status 0. The
+# documents, the desktop files and the metainfo are checked as a package would be.
 #   tests/install_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1
@@ -16,13 +17,40 @@ fail() {
   exit 1
 }
 
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+# The component's own record (install_manifest_vivarix.txt), so that an install as root from
+# the same build folder, which leaves a root-owned install_manifest.txt, does not stop this one.
+"$cmake" --install "$build" --prefix "$prefix" --component vivarix >/dev/null
 
+metainfo=share/metainfo/org.vivarix.Vivarix.metainfo.xml
 for file in bin/vivarix bin/vivarix-headless share/vivarix/patterns/GLIDER.LIF \
-  share/man/man6/vivarix.6 share/applications/vivarix.desktop \
-  share/icons/hicolor/scalable/apps/vivarix.svg; do
+  share/man/man6/vivarix.6 share/man/man6/vivarix-headless.6 share/applications/vivarix.desktop \
+  share/icons/hicolor/scalable/apps/vivarix.svg "$metainfo" share/doc/vivarix/LICENSE \
+  share/doc/vivarix/README.md; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
+grep -q '^Copyright (c) .* The VIVARIX developers$' "$prefix/share/doc/vivarix/LICENSE" ||
+  fail "the licence names no copyright holder"
+
+command -v appstreamcli >/dev/null || fail "appstreamcli is missing (scripts/setup.sh --tests installs it)"
+appstreamcli validate --no-net "$prefix/$metainfo" >"$scratch/validate.log" 2>&1 ||
+  fail "the metainfo does not validate: $(cat "$scratch/validate.log")"
+grep -q '<launchable type="desktop-id">vivarix.desktop</launchable>' "$prefix/$metainfo" ||
+  fail "the metainfo does not launch the installed desktop entry"
+
+# The manual page of vivarix-headless is the shared one.
+man_link=$(cat "$prefix/share/man/man6/vivarix-headless.6")
+[ "$man_link" = ".so man6/vivarix.6" ] || fail "vivarix-headless.6 is '$man_link'"
+if command -v man >/dev/null; then
+  (cd "$prefix/share/man" && man -l man6/vivarix-headless.6 2>&1) | grep -q 'REPORTING BUGS' ||
+    fail "man vivarix-headless does not show the shared page"
+fi
+
+# One version everywhere: the programs', the manual page's and the metainfo's newest release.
+version=$("$prefix/bin/vivarix-headless" --version) || fail "vivarix-headless --version failed"
+number=${version#vivarix }
+grep -q "^\.TH VIVARIX 6 .* \"VIVARIX $number\"" "$prefix/share/man/man6/vivarix.6" ||
+  fail "the manual page is not of version $number"
+grep -q "<release version=\"$number\"" "$prefix/$metainfo" || fail "the metainfo has no release $number"
 (cd "$(dirname "$0")/../patterns/collection" && printf '%s\n' *.LIF) >"$scratch/shipped"
 (cd "$prefix/share/vivarix/patterns" && printf '%s\n' *) >"$scratch/installed"
 cmp -s "$scratch/shipped" "$scratch/installed" ||

@@ -178,7 +178,7 @@ TEST(Quit, ClosingGenerationsOverTheMenuTextAlikeOnEveryPath) {
         EXPECT_TRUE(ForceStepPath(path));
         std::memcpy(ScreenBuffer, menu.data(), EvenBankBytes);
         BufferedMode = false;
-        RunClosingGenerations();
+        RunClosingGenerations([] {});
         return scenario::EvenBank();
     };
     const Field scalar = closing(StepPath::Scalar);

@@ -13,6 +13,7 @@ fail() {
   exit 1
 }
 
+x_screen=1920x1440
 source "$(dirname "$0")/support/x_session.sh"
 
 # Share of the pixels of a colour in the part of the window (percent of width and height), in
@@ -55,6 +56,22 @@ keep_shot() {
   return 0
 }
 
+# Pixels of the window that are not one of the adapter's sixteen colours: blends of two.
+blended_pixels() {
+  "$probe" colors "$window" "$@" | awk '
+    BEGIN { split("000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF", cga); for (i in cga) pure[cga[i]] = 1 }
+    !($1 in pure) { n += $2 } END { print n + 0 }'
+}
+
+# Pixels of the title page that are neither its black nor its grey.
+title_blends() {
+  "$probe" colors "$window" | awk '$1 != "000000" && $1 != "AAAAAA" { n += $2 } END { print n + 0 }'
+}
+
+window_size() {
+  xdotool getwindowgeometry "$window" | awk '/Geometry:/ { print $2 }'
+}
+
 # Title page: light grey text (colour 7) on black in the text mode, black border, nothing else.
 title_shown() {
   [ "$(share 000000)" -gt 800 ] && [ "$(share AAAAAA)" -gt 5 ] && [ "$(coloured_pixels)" -eq 0 ]
@@ -89,14 +106,30 @@ field_changes() {
 }
 
 # 1. The title page, a key to the main menu over the seeded field, the pace keys, a run of the
-#    field, and Quit.
-start_program
+#    field, hiding the window, and Quit.
+VIVARIX_WINDOW_STATS=1 start_program
 eventually "the title page is not shown" title_shown
 keep_shot title
 title_is "VIVARIX - 1x" || fail "title $(xdotool getwindowname "$window") instead of VIVARIX - 1x"
+# The default window on this 1920 x 1440 screen: a picture 720 high. Scaled crisply, at most
+# half as many pixels of the title page are blends as with the smoothing of old, which blended
+# 43189 of them at this size (73 % of the lit ones).
+[ "$(window_size)" = "1008x768" ] || fail "the window is $(window_size), not 1008x768"
+blends=$(title_blends)
+[ "$blends" -le 21594 ] || fail "$blends pixels of the title page are blends"
+echo "window_test: $blends pixels of the title page are blends at 1008x768"
 xdotool key q
 eventually "the field and the main menu are not shown" field_and_menu_shown
 keep_shot menu
+# At 5x across and 6x down the picture shows the adapter's colours only. (On the screen as a
+# whole, so that its pixels can be read.)
+xdotool windowmove "$window" 0 0 windowsize "$window" 1680 1280
+whole_scale_shown() {
+  [ "$(window_size)" = "1680x1280" ] && field_and_menu_shown && [ "$(blended_pixels)" -eq 0 ]
+}
+eventually "at 1680 x 1280 the picture is not crisp: $(blended_pixels) pixels blended" whole_scale_shown
+xdotool windowsize "$window" 1008 768
+eventually "the window does not go back to 1008x768" field_and_menu_shown
 xdotool key ctrl+F12 ctrl+F12
 eventually "Ctrl+F12 twice does not show the pace 4x" title_is "VIVARIX - 4x"
 xdotool key ctrl+F11
@@ -105,15 +138,54 @@ xdotool key r
 eventually "R does not close the main menu" not menu_shown
 eventually "the field does not run" field_changes
 keep_shot running
+# Hidden, the window draws nothing while the field runs on at its pace.
+xdotool windowunmap --sync "$window"
+sleep 1
+xdotool windowmap --sync "$window"
+eventually "the field does not run after the window was hidden" field_changes
 xdotool key q
 eventually "the main menu does not open over the running field" menu_shown
 xdotool key q
 expect_exit 0 "Quit"
+# vivarix: F frames shown (C after Quit), H due while hidden, G groups in S s
+read -r shown closing hidden < <(awk '/frames shown/ { gsub(/\(/, ""); print $2, $5, $8 }' "$work/program.log")
+[ "${hidden:-0}" -ge 20 ] || fail "only ${hidden:-no} frames came due while the window was hidden: $(cat "$work/program.log")"
+# The 30 closing generations at the pace of 2x: 6 a frame.
+[ "${closing:-0}" -eq 5 ] || fail "${closing:-no} frames after Quit instead of 5: $(cat "$work/program.log")"
+echo "window_test: $shown frames shown, $hidden due while hidden, $closing after Quit"
 
 # 2. Closing the window ends the program at once, from the title page as anywhere.
 start_program
 eventually "the title page is not shown the second time" title_shown
 "$probe" close "$window"
 expect_exit 0 "closing the window"
+
+# 3. No sound device: the speed test's tones stay silent and one line says so, without the
+#    sound library's own complaints.
+speed_menu_shown() {
+  [ "$(share AA00AA 0 16 60 20)" -gt 20 ] # "Currently in Ega/Vga display mode."
+}
+results_shown() {
+  [ "$(share AA00AA 0 28 60 36)" -gt 20 ] # "Generations per second = ..."
+}
+no_sound_said() {
+  grep -q '^vivarix: no sound device' "$work/program.log"
+}
+SDL_AUDIODRIVER=alsa ALSA_CARD=VivarixNoSuchCard start_program
+eventually "the title page is not shown with no sound device" title_shown
+xdotool key x
+eventually "the main menu is not shown with no sound device" menu_shown
+xdotool key s
+eventually "the Speed menu is not shown" speed_menu_shown
+xdotool key t
+eventually "the speed test does not say that there is no sound device" no_sound_said
+eventually "the speed test shows no results" results_shown
+xdotool key space
+eventually "the results stay after a key" not results_shown
+eventually "the main menu does not come back after the speed test" menu_shown
+xdotool key q
+expect_exit 0 "Quit with no sound device"
+[ "$(wc -l <"$work/program.log")" -eq 1 ] ||
+  fail "more than one line with no sound device: $(cat "$work/program.log")"
 
 echo "window_test: passed"

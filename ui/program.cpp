@@ -82,7 +82,7 @@ void VivarixMain() {
         }
     } while (!quit);
 
-    RunClosingGenerations();
+    RunClosingGenerations(ShowClosingGeneration);
     SetVideoMode(InitialMode);
     EndProgram(0);
 }

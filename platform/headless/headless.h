@@ -12,7 +12,9 @@
 // When keys are typed: a read of a key with none waiting types the next key at once. A key
 // test that finds none types the next key only when more than W key tests in a row, itself
 // included, found none since the last key was read (W is 1, or the N of {wait N}); it then
-// finds the key waiting. So a menu that drains waiting keys never eats keys not yet typed.
+// finds the key waiting. The test that ends a drain (test, read, test) does not count, so a
+// menu that drains waiting keys never eats keys not yet typed, and the key after a page that
+// ends on any key reaches the menu that follows.
 // An extended key is posted as 0 and its scan code together. Shots, dumps and checks are
 // carried out at the moment the next key would be typed, just before it. When the program
 // waits and the script is used up, the program is ended with exit status 3.

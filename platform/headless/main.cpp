@@ -1,9 +1,9 @@
 // vivarix-headless: the program on the emulated PC with no window, typing a key script.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +17,7 @@ constexpr int UsageError = 2;
 constexpr const char* Usage =
     "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
     "                        [--trace FILE]\n"
+    "       vivarix-headless --help | --version\n"
     "\n"
     "Runs the program, typing the script's keys whenever it waits for one.\n"
     "  --keys TEXT       the script itself\n"
@@ -27,11 +28,13 @@ constexpr const char* Usage =
     "\n"
     "Script: characters stand for themselves; {F1} ... {F10}, {Up} {Down} {Left} {Right}\n"
     "{Home} {End} {PgUp} {PgDn} {Ins} {Del} {Enter} {Esc} {Tab} {Backspace} {Space} name\n"
-    "keys; {wait N} lets N key tests find no key before the next key; {shot FILE.png} saves\n"
-    "the screen as a picture, {shot43 FILE.png} as a 4:3 monitor shows it (1280 x 960), and\n"
+    "keys; {wait N} lets N key tests find no key before the next key (the running field\n"
+    "goes on for N + 1 groups of generations; without a wait, 2); {shot FILE.png} saves the\n"
+    "screen as a picture, {shot43 FILE.png} as a 4:3 monitor shows it (1280 x 960), and\n"
     "{dump FILE} the 16384 bytes of display memory, all when the program next waits for a\n"
     "key; {record FILE.gif} ... {stop} records the 4:3 screen as an animated GIF, a frame\n"
-    "for every wait, at 180 generations a second; {{ is a literal brace.\n"
+    "for every wait, at 180 generations a second; {{ is a literal brace. A script is at\n"
+    "most 16 MiB.\n"
     "\n"
     "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error\n"
     "or a file the runner cannot read or write.\n";
@@ -67,21 +70,45 @@ std::uint8_t ParseModelByte(std::string_view given) {
     return static_cast<std::uint8_t>(value);
 }
 
+// Far more keys than any session types; the bound keeps an endless stream (/dev/zero, a
+// pipe that never closes) from filling memory.
+constexpr std::size_t MaxScriptBytes = std::size_t{16} << 20;
+
 std::string ReadScript(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        throw UsageFault("--script wants a file, and " + path + " is a folder");
+    }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     if (!in) {
         throw UsageFault("cannot read the script " + path);
     }
-    return text.str();
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MaxScriptBytes) {
+            throw UsageFault("the script " + path + " is longer than 16 MiB");
+        }
+    }
+    if (in.bad()) {
+        throw UsageFault("cannot read the script " + path);
+    }
+    return text;
 }
 
-HeadlessOptions ParseArguments(int argc, char** argv) {
-    HeadlessOptions options;
+enum class Action { Run, Help, Version };
+
+Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
     bool have_script = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h") {
+            return Action::Help;
+        }
+        if (option == "--version") {
+            return Action::Version;
+        }
         if (i + 1 >= argc) {
             throw UsageFault(std::string(option) + ": unknown option or missing value");
         }
@@ -102,18 +129,25 @@ HeadlessOptions ParseArguments(int argc, char** argv) {
             throw UsageFault(std::string(option) + ": unknown option");
         }
     }
-    return options;
+    return Action::Run;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::cout << Usage;
-        return 0;
-    }
     try {
-        const HeadlessResult result = RunHeadless(ParseArguments(argc, argv));
+        HeadlessOptions options;
+        switch (ParseArguments(argc, argv, options)) {
+        case Action::Help:
+            std::cout << Usage;
+            return 0;
+        case Action::Version:
+            std::cout << "vivarix " VIVARIX_VERSION "\n";
+            return 0;
+        case Action::Run:
+            break;
+        }
+        const HeadlessResult result = RunHeadless(options);
         for (const std::string& notice : result.notices) {
             std::cerr << "vivarix-headless: " << notice << '\n';
         }

@@ -42,8 +42,15 @@ bool SameName(std::string_view a, std::string_view b) {
     });
 }
 
+// Long enough for any key name or command a person writes, short enough for one line when
+// the item is a runaway (a brace never closed, a binary file given as the script).
+constexpr std::size_t QuotedItemChars = 40;
+
 [[noreturn]] void Fail(std::string_view what, std::string_view item) {
-    throw std::invalid_argument("script: " + std::string(what) + ": {" + std::string(item) + "}");
+    const bool cut = item.size() > QuotedItemChars;
+    throw std::invalid_argument("script: " + std::string(what) + ": \"{" +
+                                std::string(item.substr(0, QuotedItemChars)) +
+                                (cut ? "...\"" : "}\""));
 }
 
 int ParseWait(std::string_view item, std::string_view number) {

@@ -1,17 +1,63 @@
 #include "platform/sdl/square_wave.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 constexpr int RequestedRateHz = 48000;
 constexpr Uint16 BufferSamples = 512; // about 10 ms: a tone starts and stops without lag
 constexpr std::int16_t Amplitude = 3000;
+
+// The sound libraries under SDL write their own complaints to stderr while they look for a
+// device (ALSA eight lines when there is none); the program says it in one line of its own.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 void SquareWave::Open() {
     opened_ = true;
+    bool opened = false;
+    {
+        const QuietStderr quiet;
+        opened = OpenDevice();
+    }
+    if (!opened) {
+        std::fprintf(stderr, "vivarix: no sound device (%s); the speaker stays silent.\n",
+                     SDL_GetError());
+    }
+}
+
+bool SquareWave::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
+        return false;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = RequestedRateHz;
@@ -24,9 +70,10 @@ void SquareWave::Open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     sample_rate_hz_ = obtained.freq;
+    return true;
 }
 
 void SquareWave::Close() {

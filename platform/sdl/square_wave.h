@@ -12,8 +12,10 @@ class SquareWave {
 
   private:
     // Opens the default audio device at the first tone, so that a program that never sounds
-    // the speaker never touches the sound system; without a device the tone stays silent.
+    // the speaker never touches the sound system; without a device the tone stays silent and
+    // one line on stderr says so.
     void Open();
+    bool OpenDevice();
 
     static void Fill(void* self, Uint8* stream, int length_bytes);
 

@@ -5,7 +5,9 @@
 #include "platform/gif_recorder.h"
 #include "platform/png.h"
 #include "platform/render.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/keyboard.h"
+#include "platform/sdl/window_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,57 +36,61 @@ constexpr int UnthrottledLevel = MaxPacedLevel + 1;
 constexpr int PollingTests = 100;
 constexpr double PollingGapSeconds = 0.5e-6;
 
-// The picture takes 4:3 of the window, framed by a border of 1/30 of its height on every side,
-// as the overscan of a monitor shows the adapter's border colour.
-constexpr int AspectWidth = 4;
-constexpr int AspectHeight = 3;
-constexpr int BorderParts = 30;
-constexpr int DefaultPictureHeight = 720;
-constexpr int DefaultWindowHeight = DefaultPictureHeight * (BorderParts + 2) / BorderParts;
-constexpr int DefaultWindowWidth =
-    DefaultPictureHeight * AspectWidth / AspectHeight + 2 * DefaultPictureHeight / BorderParts;
-
 // 512 KB each: static, not on the stack.
 Picture picture;
 Picture shown_picture; // what the window shows now
 
-bool SameAsShown() {
-    return picture.width == shown_picture.width && picture.border == shown_picture.border &&
-           std::memcmp(picture.pixels, shown_picture.pixels,
-                       sizeof picture.pixels[0] * static_cast<std::size_t>(picture.width) *
-                           PictureHeight) == 0;
+// How the picture is scaled to the window; made anew only when a size changes.
+AxisMap column_map;
+AxisMap row_map;
+std::uint32_t scale_scratch[2 * MaxScaledSize];
+
+// The picture height of the default window on the display the window opens on.
+int DefaultHeight() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return DefaultPictureHeight(MaxScaledSize, MaxScaledSize);
+    }
+    return DefaultPictureHeight(usable.w, usable.h);
 }
 
-// The largest 4:3 rectangle, with its border, that fits a window of w x h pixels, centred.
-SDL_Rect PictureArea(int w, int h) {
-    // Width and height of picture and border in units of picture height / (3 * BorderParts).
-    const int units_w = AspectWidth * BorderParts + 2 * AspectHeight;
-    const int units_h = AspectHeight * BorderParts + 2 * AspectHeight;
-    const double unit =
-        std::min(static_cast<double>(w) / units_w, static_cast<double>(h) / units_h);
-    const int area_w = static_cast<int>(unit * AspectWidth * BorderParts);
-    const int area_h = static_cast<int>(unit * AspectHeight * BorderParts);
-    return SDL_Rect{(w - area_w) / 2, (h - area_h) / 2, area_w, area_h};
+// The rows in which the picture differs from what the window shows, as [begin, end).
+void ChangedRows(int& begin, int& end) {
+    const std::size_t row_bytes =
+        sizeof picture.pixels[0] * static_cast<std::size_t>(picture.width);
+    begin = 0;
+    end = PictureHeight;
+    while (begin < end &&
+           std::memcmp(picture.pixels + begin * picture.width,
+                       shown_picture.pixels + begin * picture.width, row_bytes) == 0) {
+        ++begin;
+    }
+    while (end > begin &&
+           std::memcmp(picture.pixels + (end - 1) * picture.width,
+                       shown_picture.pixels + (end - 1) * picture.width, row_bytes) == 0) {
+        --end;
+    }
 }
 
-// Keeps `texture` if it has that size, else makes it anew; false, and no texture, when SDL
-// cannot.
-bool FitTexture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, SDL_ScaleMode scale,
-                int width, int height) {
-    if (texture != nullptr) {
-        int w = 0;
-        int h = 0;
-        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) {
-            return true;
-        }
-        SDL_DestroyTexture(texture);
+// True when the surface takes the scaler's pixels as they are: 32 bits, 0x??RRGGBB.
+bool TakesScaledPixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0x00FF00u &&
+           format->Bmask == 0x0000FFu;
+}
+
+// The run loop's group: three generations between key tests.
+constexpr int GenerationsPerGroup = 3;
+
+void SetWindowIcon(SDL_Window* window) {
+    static std::uint32_t pixels[IconSize * IconSize];
+    BuildIcon(pixels);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, IconSize, IconSize, 32,
+                                                           IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, access, width, height);
-    if (texture == nullptr) {
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture, scale);
-    return true;
 }
 
 bool ReportNoWindow(const char* reason) {
@@ -108,17 +114,33 @@ SdlWindow::~SdlWindow() {
         StopGifRecording(ClockSeconds()); // closed or quit while recording: the file is whole
     }
     speaker_.Close();
-    DestroyTextures();
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
     if (window_ != nullptr) {
+        if (SDL_getenv("VIVARIX_WINDOW_STATS") != nullptr) {
+            std::fprintf(stderr,
+                         "vivarix: %ld frames shown (%ld after Quit), %ld due while hidden, %ld "
+                         "groups in %.2f s\n",
+                         frames_shown_, closing_frames_, frames_hidden_, groups_, ClockSeconds());
+        }
         SDL_DestroyWindow(window_);
     }
     SDL_Quit();
 }
 
 bool SdlWindow::Open() {
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        // A Wayland client needs its runtime folder (or a socket named by its full path), and
+        // the Wayland library complains on stderr when it is missing; look before SDL does.
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const bool wayland_possible =
+            SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (wayland != nullptr && wayland[0] == '/');
+        const bool x11_possible = SDL_getenv("DISPLAY") != nullptr;
+        if (!wayland_possible && !x11_possible) {
+            return ReportNoWindow("no display found");
+        }
+        if (!wayland_possible) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return ReportNoWindow(SDL_GetError());
     }
@@ -128,16 +150,22 @@ bool SdlWindow::Open() {
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         return ReportNoWindow("no display found");
     }
-    window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, DefaultWindowWidth, DefaultWindowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (driver == "x11") {
+        // X11 takes the window's pixels through shared memory at next to no cost; SDL's
+        // default there draws them as an OpenGL texture, which without a GPU costs a core.
+        // Other systems (Wayland) keep SDL's choice, a texture where a GPU draws it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (renderer_ == nullptr) {
+    const int height = DefaultHeight();
+    window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, WindowWidthFor(height),
+                               WindowHeightFor(height), SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
         return ReportNoWindow(SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMinimumSize(window_, WindowWidthFor(SmallestPictureHeight),
+                             WindowHeightFor(SmallestPictureHeight));
+    SetWindowIcon(window_);
     SDL_StartTextInput();
     clock_start_ = SDL_GetPerformanceCounter();
     next_frame_s_ = ClockSeconds();
@@ -150,6 +178,7 @@ double SdlWindow::ClockSeconds() {
 }
 
 void SdlWindow::KeyTestFoundNone(int empty_tests) {
+    ++groups_;
     const double now = ClockSeconds();
     if (pace_level_ < UnthrottledLevel) {
         if (++groups_this_frame_ >= 1 << pace_level_) {
@@ -161,6 +190,13 @@ void SdlWindow::KeyTestFoundNone(int empty_tests) {
         PresentIfDue(now);
     }
     hook_returned_s_ = ClockSeconds();
+}
+
+void SdlWindow::ClosingGeneration() {
+    // Shown at the pace of the running field: a group of generations per frame at 1x.
+    if (++closing_generations_ % GenerationsPerGroup == 0) {
+        KeyTestFoundNone(0);
+    }
 }
 
 void SdlWindow::WaitForKey() {
@@ -205,6 +241,9 @@ void SdlWindow::PresentIfDue(double now) {
 }
 
 void SdlWindow::PresentAndWaitForFrame() {
+    if (!visible_) {
+        ++frames_hidden_;
+    }
     Present();
     WaitUntil(next_frame_s_);
     groups_this_frame_ = 0;
@@ -251,13 +290,20 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         HandleText(event.text.text);
         break;
     case SDL_WINDOWEVENT:
-        needs_present_ = true;
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        DestroyTextures();
-        needs_present_ = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET: // the prescaled texture lost its content
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            visible_ = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            visible_ = true;
+            break;
+        default:
+            break;
+        }
         needs_present_ = true;
         break;
     default:
@@ -388,60 +434,100 @@ void SdlWindow::ShowTitle() {
 }
 
 void SdlWindow::Present() {
+    if (!visible_) {
+        // Minimised or hidden: nobody sees a frame, and the program runs on at its pace.
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+        return;
+    }
     RenderPicture(picture);
     if (GifRecordingActive()) {
         RecordFrame();
     }
     ExpireNotice();
-    // A program waiting for a key shows the same picture frame after frame; drawing it anew
-    // would cost a software renderer most of a core.
-    if (!needs_present_ && SameAsShown()) {
+    const PictureRect area = PictureArea(surface->w, surface->h);
+    if (area.w <= 0 || area.h <= 0) {
         return;
     }
-    int window_w = 0;
-    int window_h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &window_w, &window_h) != 0 || window_w <= 0 ||
-        window_h <= 0) {
+    // A frame redraws only the rows that changed; the whole window when its size, the
+    // picture's width or the border changed, or the window lost its content.
+    const bool whole = needs_present_ || picture.width != shown_picture.width ||
+                       picture.border != shown_picture.border || column_map.scaled_size != area.w ||
+                       row_map.scaled_size != area.h || column_map.source_size != picture.width;
+    int begin = 0;
+    int end = PictureHeight;
+    if (!whole) {
+        ChangedRows(begin, end);
+        if (begin == end) {
+            // A program waiting for a key shows the same picture frame after frame.
+            return;
+        }
+    }
+    if (column_map.scaled_size != area.w || column_map.source_size != picture.width) {
+        BuildAxisMap(column_map, picture.width, area.w);
+    }
+    if (row_map.scaled_size != area.h) {
+        BuildAxisMap(row_map, PictureHeight, area.h);
+    }
+    const RowSpan span = whole ? RowSpan{0, area.h} : ScaledRows(row_map, begin, end);
+    if (!DrawRows(surface, area, span, whole)) {
         return;
     }
-    const SDL_Rect area = PictureArea(window_w, window_h);
-    // Whole-factor blow-up with nearest neighbour keeps the pixels crisp; the final linear
-    // stretch to 4:3 then only blends the seams between them.
-    const int prescaled_w = picture.width * std::max(1, area.w / picture.width);
-    const int prescaled_h = picture.height * std::max(1, area.h / picture.height);
-    if (!PrepareTextures(picture.width, prescaled_w, prescaled_h)) {
-        return;
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect changed{area.x, area.y + span.first_row, area.w,
+                               span.end_row - span.first_row};
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
-    const SDL_Rect source{0, 0, picture.width, picture.height};
-    SDL_UpdateTexture(picture_texture_, &source, picture.pixels,
-                      picture.width * static_cast<int>(sizeof picture.pixels[0]));
-    SDL_SetRenderTarget(renderer_, prescaled_texture_);
-    SDL_RenderCopy(renderer_, picture_texture_, &source, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(picture.border >> 16),
-                           static_cast<Uint8>(picture.border >> 8),
-                           static_cast<Uint8>(picture.border), SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, prescaled_texture_, nullptr, &area);
-    SDL_RenderPresent(renderer_);
-    shown_picture = picture;
+    const std::size_t row_pixels = static_cast<std::size_t>(picture.width);
+    std::memcpy(shown_picture.pixels + static_cast<std::size_t>(begin) * row_pixels,
+                picture.pixels + static_cast<std::size_t>(begin) * row_pixels,
+                sizeof picture.pixels[0] * row_pixels * static_cast<std::size_t>(end - begin));
+    shown_picture.width = picture.width;
+    shown_picture.border = picture.border;
     needs_present_ = false;
+    ++frames_shown_;
+    if (closing_generations_ > 0) {
+        ++closing_frames_;
+    }
 }
 
-bool SdlWindow::PrepareTextures(int picture_width, int prescaled_width, int prescaled_height) {
-    return FitTexture(renderer_, picture_texture_, SDL_TEXTUREACCESS_STREAMING,
-                      SDL_ScaleModeNearest, picture_width, PictureHeight) &&
-           FitTexture(renderer_, prescaled_texture_, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear,
-                      prescaled_width, prescaled_height);
-}
-
-void SdlWindow::DestroyTextures() {
-    if (picture_texture_ != nullptr) {
-        SDL_DestroyTexture(picture_texture_);
-        picture_texture_ = nullptr;
+bool SdlWindow::DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan span, bool whole) {
+    if (whole) {
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGB(surface->format, static_cast<Uint8>(picture.border >> 16),
+                                static_cast<Uint8>(picture.border >> 8),
+                                static_cast<Uint8>(picture.border)));
     }
-    if (prescaled_texture_ != nullptr) {
-        SDL_DestroyTexture(prescaled_texture_);
-        prescaled_texture_ = nullptr;
+    const bool direct = TakesScaledPixels(surface);
+    if (!direct && converted_.size() < static_cast<std::size_t>(area.w) * area.h) {
+        converted_.resize(static_cast<std::size_t>(area.w) * area.h);
     }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    if (direct) {
+        const int pitch = surface->pitch / 4;
+        ScaleRows(picture.pixels, picture.width, column_map, row_map, span,
+                  reinterpret_cast<std::uint32_t*>(pixels) + area.y * pitch + area.x, pitch,
+                  scale_scratch);
+    } else {
+        // Another pixel format: scale as usual, then let SDL convert the rows.
+        ScaleRows(picture.pixels, picture.width, column_map, row_map, span, converted_.data(),
+                  area.w, scale_scratch);
+        SDL_ConvertPixels(area.w, span.end_row - span.first_row, SDL_PIXELFORMAT_ARGB8888,
+                          converted_.data() + static_cast<std::size_t>(span.first_row) * area.w,
+                          area.w * 4, surface->format->format,
+                          pixels + (area.y + span.first_row) * surface->pitch +
+                              area.x * surface->format->BytesPerPixel,
+                          surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    return true;
 }

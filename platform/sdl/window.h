@@ -4,11 +4,15 @@
 // picture or records it as the user asks.
 
 #include "platform/frontend.h"
+#include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/window_geometry.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class SdlWindow final : public FrontEnd {
   public:
@@ -21,6 +25,7 @@ class SdlWindow final : public FrontEnd {
     bool Open();
 
     void KeyTestFoundNone(int empty_tests) override;
+    void ClosingGeneration() override;
     void WaitForKey() override;
     void KeyTaken() override;
     void Delay(int delay_ms) override;
@@ -31,6 +36,7 @@ class SdlWindow final : public FrontEnd {
 
   private:
     void Present();
+    bool DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan span, bool whole);
     void PresentIfDue(double now); // at most once a frame, never waiting
     void PresentAndWaitForFrame();
     void WaitUntil(double deadline_s);
@@ -45,14 +51,10 @@ class SdlWindow final : public FrontEnd {
     void ShowNotice(const std::string& text);
     void ExpireNotice();
     void ShowTitle();
-    bool PrepareTextures(int picture_width, int prescaled_width, int prescaled_height);
-    void DestroyTextures();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_texture_ = nullptr;   // the picture, one texel per pixel
-    SDL_Texture* prescaled_texture_ = nullptr; // the picture blown up by whole factors
     SquareWave speaker_;
+    std::vector<std::uint32_t> converted_; // the scaled picture, for a surface of another format
 
     Uint64 clock_start_ = 0;
     int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
@@ -64,4 +66,12 @@ class SdlWindow final : public FrontEnd {
     std::string recording_path_;    // the GIF being recorded, or the last one
     std::string notice_;            // shown in the title for a few seconds
     double notice_until_s_ = 0.0;
+    bool visible_ = true;           // neither minimised nor hidden
+    int closing_generations_ = 0;
+
+    // For VIVARIX_WINDOW_STATS, printed at the end: what the drawing costs in frames.
+    long frames_shown_ = 0;
+    long closing_frames_ = 0; // of them, frames of the generations after Quit
+    long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
+    long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 };

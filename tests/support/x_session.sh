@@ -1,31 +1,10 @@
 # The window tests' private X server, sourced by them once they have defined fail and set
-# $program: a scratch folder $work, a server on a free display (DISPLAY exported), the program
-# started in a window of its own, and at exit the program and the server ended and $work gone.
+# $program (and $x_screen, WxH, for another screen than 1280x1024): a scratch folder $work, a
+# server on a free display (DISPLAY exported), the program started in a window of its own, and
+# at exit the program and the server ended and $work gone.
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The server picks a free display number itself and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+start_x_server "${x_screen:-1280x1024}"
 
 # Starts the program in $work and waits for its window ($window), focused.
 start_program() {

@@ -214,8 +214,8 @@ test('the page shows the program and compares with the runner, across a reload',
 
 test('the speed test runs, then Q ends the program with the line under the canvas', async () => {
   await openPage();
-  // The results page goes back to the Speed menu, whose F1 goes back to the main menu.
-  for (const press of ['x', 's', 't', 'x', 'F1']) {
+  // The Speed menu acts on one key: after the results page the main menu is back.
+  for (const press of ['x', 's', 't', 'x']) {
     await page.keyboard.press(press);
     await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
   }
