@@ -1,4 +1,5 @@
-// The save dialog: a description, a name, the area's corner and its extent, then the file.
+// The save dialog: a description, a name, the area's corner and its extent, then the file in
+// the format the name's ending chooses.
 
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/grid.h"
 #include "patterns/file_dialog.h"
 #include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -80,7 +82,7 @@ void WriteLifeFile() {
             }
         }
     }
-    std::string reason = ReplaceTextFile(name, FormatLif(pattern));
+    std::string reason = ReplaceTextFile(name, FormatPatternFile(name, pattern));
     if (!reason.empty()) {
         ShowFileProblem("Can't write ", name, reason);
     }
