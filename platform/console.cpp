@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/bios.h"
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 
 namespace {
@@ -84,6 +85,21 @@ std::uint8_t ReadKey() {
     empty_tests = 0;
     CurrentFrontEnd().KeyTaken();
     return code;
+}
+
+WaitingInput WaitForInput() {
+    for (;;) {
+        if (key_count != 0) {
+            return WaitingInput::Key;
+        }
+        if (CopyRequested()) {
+            return WaitingInput::CopyRequest;
+        }
+        if (PatternWaiting()) {
+            return WaitingInput::Pattern;
+        }
+        CurrentFrontEnd().WaitForKey();
+    }
 }
 
 void SetTextCursor(int column, int row) {

@@ -35,6 +35,14 @@ bool KeyPressed();
 // Waits for a key and returns its code; an extended key gives 0, then its scan code.
 std::uint8_t ReadKey();
 
+// What WaitForInput found waiting.
+enum class WaitingInput { Key, Pattern, CopyRequest };
+
+// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/desktop.h)
+// is waiting, and says which; a key comes first, then a copy request. Takes nothing: the
+// caller reads the key or takes the pattern or the request.
+WaitingInput WaitForInput();
+
 // Places the text cursor of display page 0; column and row counted from 1.
 void SetTextCursor(int column, int row);
 

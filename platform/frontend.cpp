@@ -4,6 +4,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class IdleFrontEnd final : public FrontEnd {
     }
     void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
     void ConsoleLine(const char*, int) override {}
+    void ClipboardText(const char*, int) override {}
 
     void RestartClock() { origin = Clock::now(); }
 
@@ -48,6 +50,7 @@ FrontEnd& CurrentFrontEnd() {
 int RunProgram(const std::function<void()>& entry) {
     ResetBios();
     ResetConsole();
+    ResetDesktop();
     BiosRegisters = Registers{};
     idle_front_end.RestartClock();
     try {

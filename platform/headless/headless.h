@@ -6,6 +6,10 @@
 // (names in any letter case); {{ is a literal brace; line ends only lay the script out.
 // {wait N} makes the next key wait for N empty key tests; {shot FILE.png} and {dump FILE}
 // capture the screen or the display memory; {check TAG} calls the options' check hook.
+// {drop FILE} and {paste TEXT} hand the program a pattern file or pattern text ("|" in TEXT
+// stands for a line end) as a drop on the window and Ctrl+V do, and {copy FILE} asks for the
+// field as Ctrl+C does and writes the text the program gives back to FILE; each is typed as a
+// key is.
 //
 // When keys are typed: a read of a key with none waiting types the next key at once. A key
 // test that finds none types the next key only when more than W key tests in a row, itself
@@ -17,9 +21,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/desktop.h"
 
 struct HeadlessOptions {
     std::string keys; // the script
@@ -30,6 +37,8 @@ struct HeadlessOptions {
     std::function<double()> clock; // replaces the real clock (seconds) when set
     // Called for {check TAG} at the moment the runner would type the next key.
     std::function<void(std::string_view tag)> on_check;
+    // The pattern the field opens on in place of its seeds (a FILE on the command line).
+    std::optional<HandedPattern> start_pattern;
 };
 
 struct HeadlessResult {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "patterns/pattern_dialogs.h"
+#include "platform/desktop.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -16,9 +18,10 @@ constexpr int UsageError = 2;
 
 constexpr const char* Usage =
     "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
-    "                        [--trace FILE]\n"
+    "                        [--trace FILE] [FILE]\n"
     "\n"
-    "Runs the program, typing the script's keys whenever it waits for one.\n"
+    "Runs the program, typing the script's keys whenever it waits for one; the field opens\n"
+    "on the pattern FILE, centred, when one is given.\n"
     "  --keys TEXT       the script itself\n"
     "  --script FILE     the script from a file (its line ends are ignored)\n"
     "  --dir DIR         the program's current directory\n"
@@ -29,10 +32,13 @@ constexpr const char* Usage =
     "{Home} {End} {PgUp} {PgDn} {Ins} {Del} {Enter} {Esc} {Tab} {Backspace} {Space} name\n"
     "keys; {wait N} lets N key tests find no key before the next key; {shot FILE.png} saves\n"
     "the screen as a picture and {dump FILE} the 16384 bytes of display memory, both when\n"
-    "the program next waits for a key; {{ is a literal brace.\n"
+    "the program next waits for a key; {drop FILE} and {paste TEXT} hand it a pattern\n"
+    "file or text (| for a line end) and {copy FILE} writes the field there as RLE, as a\n"
+    "drop, Ctrl+V and Ctrl+C do in the window; {{ is a literal brace.\n"
     "\n"
-    "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error\n"
-    "or a file the runner cannot read or write.\n";
+    "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error,\n"
+    "a FILE that is no pattern the field can hold, or a file the runner cannot read or\n"
+    "write.\n";
 
 struct UsageFault : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -75,11 +81,29 @@ std::string ReadScript(const std::string& path) {
     return text.str();
 }
 
+// The pattern FILE, read and checked now: one the program would refuse ends the run before it
+// starts.
+HandedPattern ReadStartPattern(const std::string& path) {
+    HandedPattern pattern = PatternFromFile(path);
+    const std::string reason = HandedPatternProblem(pattern);
+    if (!reason.empty()) {
+        throw std::runtime_error(path + ": " + reason);
+    }
+    return pattern;
+}
+
 HeadlessOptions ParseArguments(int argc, char** argv) {
     HeadlessOptions options;
     bool have_script = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        if (!option.starts_with('-')) {
+            if (options.start_pattern) {
+                throw UsageFault("only one FILE");
+            }
+            options.start_pattern = ReadStartPattern(argv[i]);
+            continue;
+        }
         if (i + 1 >= argc) {
             throw UsageFault(std::string(option) + ": unknown option or missing value");
         }
@@ -115,7 +139,7 @@ int main(int argc, char** argv) {
     } catch (const UsageFault& fault) {
         std::cerr << "vivarix-headless: " << fault.what() << "\n\n" << Usage;
     } catch (const std::exception& failure) {
-        // A malformed script or a file the runner cannot use.
+        // A malformed script, a FILE the program would refuse or a file the runner cannot use.
         std::cerr << "vivarix-headless: " << failure.what() << '\n';
     }
     return UsageError;

@@ -6,6 +6,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png.h"
@@ -79,6 +80,15 @@ class ScriptFrontEnd final : public FrontEnd {
         }
     }
 
+    // The answer to the last {copy FILE}.
+    void ClipboardText(const char* text, int length) override {
+        std::ofstream out(copy_path_, std::ios::binary);
+        out.write(text, length);
+        if (!out) {
+            throw std::runtime_error("cannot write " + copy_path_);
+        }
+    }
+
     std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }
 
     // The trace file is written as the run goes; a write that failed on the way (a full disk)
@@ -100,15 +110,33 @@ class ScriptFrontEnd final : public FrontEnd {
             Carry(command);
         }
         step.commands.clear();
-        if (step.code_count == 0) {
+        if (step.door != ScriptDoorKind::None) {
+            HandDoor(step);
+        } else if (step.code_count == 0) {
             EndProgram(ScriptRanOut);
-        }
-        if (step.code_count == 2) {
+        } else if (step.code_count == 2) {
             PostExtendedKey(step.codes[1]);
         } else {
             PostKeyCode(step.codes[0]);
         }
         ++next_;
+    }
+
+    void HandDoor(const ScriptStep& step) {
+        switch (step.door) {
+        case ScriptDoorKind::Drop:
+            HandPattern(PatternFromFile(step.door_argument));
+            break;
+        case ScriptDoorKind::Paste:
+            HandPattern(PatternFromText(step.door_argument));
+            break;
+        case ScriptDoorKind::Copy:
+            copy_path_ = step.door_argument;
+            RequestFieldCopy();
+            break;
+        case ScriptDoorKind::None:
+            break;
+        }
     }
 
     void Carry(const ScriptCommand& command) {
@@ -144,6 +172,7 @@ class ScriptFrontEnd final : public FrontEnd {
     std::ofstream trace_file_;
     bool tracing_ = false;
     std::vector<std::string> kept_trace_;
+    std::string copy_path_;
 };
 
 // Whatever way the run ends, the process is left as it was found.
@@ -179,7 +208,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<v
     }
     SetModelByte(options.model_byte);
     HeadlessResult result;
-    result.exit_status = RunProgram(entry ? entry : std::function<void()>(VivarixMain));
+    result.exit_status = RunProgram([&] {
+        if (options.start_pattern) {
+            SetStartPattern(*options.start_pattern);
+        }
+        entry ? entry() : VivarixMain();
+    });
     front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();
     return result;

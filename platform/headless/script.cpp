@@ -96,6 +96,28 @@ class Parser {
         explicit_wait_ = false;
     }
 
+    // A door is typed as a key is, at the moment the next key would be.
+    void Door(std::string_view word, std::string_view item, std::string_view rest) {
+        if (rest.empty()) {
+            Fail(SameName(word, "paste") ? "a text is needed" : "a file name is needed", item);
+        }
+        if (SameName(word, "paste")) {
+            next_.door = ScriptDoorKind::Paste;
+            // Line ends only lay the script out, here too; "|" stands for one.
+            for (char c : rest) {
+                if (c != '\n' && c != '\r') {
+                    next_.door_argument += c == '|' ? '\n' : c;
+                }
+            }
+        } else {
+            next_.door = SameName(word, "drop") ? ScriptDoorKind::Drop : ScriptDoorKind::Copy;
+            next_.door_argument = std::filesystem::absolute(std::string(rest)).string();
+        }
+        steps_.push_back(std::move(next_));
+        next_ = ScriptStep{};
+        explicit_wait_ = false;
+    }
+
     void Item(std::string_view item) {
         const std::size_t blank = item.find(' ');
         const std::string_view word = item.substr(0, blank);
@@ -114,6 +136,8 @@ class Parser {
                 SameName(word, "shot") ? ScriptCommandKind::Shot : ScriptCommandKind::Dump;
             // Absolute now: the program may run in another directory.
             next_.commands.push_back({kind, std::filesystem::absolute(std::string(rest)).string()});
+        } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
+            Door(word, item, rest);
         } else if (SameName(word, "check")) {
             next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
         } else {

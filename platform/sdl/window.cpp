@@ -1,6 +1,7 @@
 #include "platform/sdl/window.h"
 
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "platform/render.h"
 #include "platform/sdl/keyboard.h"
 
@@ -87,11 +88,14 @@ bool ReportNoWindow(const char* reason) {
     return false;
 }
 
-std::string PaceTitle(int level) {
-    if (level == UnthrottledLevel) {
-        return "VIVARIX - unthrottled";
+// "VIVARIX - 2x", then the pattern named on the command line: "VIVARIX - 2x - gun.rle".
+std::string WindowTitle(int level, const std::string& file_name) {
+    std::string title = "VIVARIX - ";
+    title += level == UnthrottledLevel ? "unthrottled" : std::to_string(1 << level) + "x";
+    if (!file_name.empty()) {
+        title += " - " + file_name;
     }
-    return "VIVARIX - " + std::to_string(1 << level) + "x";
+    return title;
 }
 
 } // namespace
@@ -108,7 +112,8 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
-bool SdlWindow::Open() {
+bool SdlWindow::Open(const std::string& file_name) {
+    file_name_ = file_name;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return ReportNoWindow(SDL_GetError());
     }
@@ -118,7 +123,7 @@ bool SdlWindow::Open() {
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         return ReportNoWindow("no display found");
     }
-    window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(WindowTitle(pace_level_, file_name_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, DefaultWindowWidth, DefaultWindowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
@@ -239,6 +244,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         HandleText(event.text.text);
         break;
+    case SDL_DROPFILE:
+        HandPattern(PatternFromFile(event.drop.file));
+        SDL_free(event.drop.file);
+        ++keys_posted_;
+        break;
     case SDL_WINDOWEVENT:
         needs_present_ = true;
         break;
@@ -268,6 +278,9 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         ChangePace(scancode == SDL_SCANCODE_F12 ? 1 : -1);
         return;
     }
+    if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym)) {
+        return;
+    }
     // The text a key types is queued right behind its key press.
     SDL_Event next;
     const bool types_text =
@@ -294,10 +307,29 @@ void SdlWindow::HandleText(const char* text) {
     }
 }
 
+// Ctrl+V and Ctrl+C by the letter the layout puts on the key, as desktop programs take them.
+bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
+    if (letter == SDLK_v) {
+        char* text = SDL_GetClipboardText();
+        HandPattern(PatternFromText(text != nullptr ? text : ""));
+        SDL_free(text);
+    } else if (letter == SDLK_c) {
+        RequestFieldCopy();
+    } else {
+        return false;
+    }
+    ++keys_posted_;
+    return true;
+}
+
+void SdlWindow::ClipboardText(const char* text, int length) {
+    SDL_SetClipboardText(std::string(text, static_cast<std::size_t>(length)).c_str());
+}
+
 void SdlWindow::ChangePace(int step) {
     pace_level_ = std::clamp(pace_level_ + step, 0, UnthrottledLevel);
     groups_this_frame_ = 0;
-    SDL_SetWindowTitle(window_, PaceTitle(pace_level_).c_str());
+    SDL_SetWindowTitle(window_, WindowTitle(pace_level_, file_name_).c_str());
 }
 
 void SdlWindow::Present() {

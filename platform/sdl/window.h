@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 class SdlWindow final : public FrontEnd {
   public:
     SdlWindow() = default;
@@ -14,8 +16,9 @@ class SdlWindow final : public FrontEnd {
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override;
 
-    // Opens the window; on failure says why in one line on stderr and returns false.
-    bool Open();
+    // Opens the window, its title naming `file_name` when there is one; on failure says why in
+    // one line on stderr and returns false.
+    bool Open(const std::string& file_name);
 
     void KeyTestFoundNone(int empty_tests) override;
     void WaitForKey() override;
@@ -25,6 +28,7 @@ class SdlWindow final : public FrontEnd {
     double ClockSeconds() override;
     void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
     void ConsoleLine(const char*, int) override {}
+    void ClipboardText(const char* text, int length) override;
 
   private:
     void Present();
@@ -35,6 +39,7 @@ class SdlWindow final : public FrontEnd {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
+    bool HandleDoorKey(SDL_Keycode letter);
     void ChangePace(int step);
     bool PrepareTextures(int picture_width, int prescaled_width, int prescaled_height);
     void DestroyTextures();
@@ -50,6 +55,8 @@ class SdlWindow final : public FrontEnd {
     int groups_this_frame_ = 0;     // key tests since the last frame was shown
     double next_frame_s_ = 0.0;     // when the next frame is due
     double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
-    unsigned long keys_posted_ = 0; // key codes posted so far
+    unsigned long keys_posted_ = 0; // key codes, patterns and copy requests posted so far
     bool needs_present_ = false;    // the window lost or changed its picture
+
+    std::string file_name_; // the pattern named on the command line, for the title
 };
