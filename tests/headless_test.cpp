@@ -108,9 +108,9 @@ TEST(HeadlessTyping, ExtendedKeyIsPostedAsZeroAndScanCodeTogether) {
 }
 
 TEST(HeadlessScript, MalformedScriptsAreRejectedBeforeTheProgramRuns) {
-    const char* bad[] = {"{F11}",    "{wait}",      "{wait x}", "{wait -1}", "{wait 3x}",
-                         "{shot}",   "{dump}",      "{}",       "ab{Enter",  "{Up }",
-                         "{{{what}", "{unknown 1}", "{ F1}"};
+    const char* bad[] = {"{F11}",  "{wait}", "{wait x}", "{wait -1}", "{wait 3x}", "{shot}",
+                         "{dump}", "{}",     "ab{Enter", "{Up }",     "{{{what}",  "{unknown 1}",
+                         "{ F1}",  "{drop}", "{paste}",  "{copy}"};
     for (const char* keys : bad) {
         std::string events;
         EXPECT_THROW(RunWithKeys(keys, MiniRunLoop(events)), std::invalid_argument) << keys;
@@ -309,6 +309,14 @@ TEST(HeadlessMain, UsageErrorsExitWith2) {
     for (const char* arguments : cases) {
         EXPECT_EQ(RunExecutable(arguments), 2) << arguments;
     }
+}
+
+TEST(HeadlessMain, TwoPatternFilesAreAUsageError) {
+    ScratchFolder folder;
+    const fs::path file = folder / "g.cells";
+    scratch_files::WriteFile(file, "O\n");
+    EXPECT_EQ(RunExecutable("--keys xq " + file.string() + " " + file.string()), 2);
+    EXPECT_EQ(RunExecutable("--keys xq " + file.string()), 0);
 }
 
 TEST(HeadlessMain, ScriptRunningOutExitsWith3) {
