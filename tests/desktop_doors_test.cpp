@@ -213,6 +213,19 @@ DoorRun RunProgram(const std::string& keys, const fs::path& folder,
     return {result.exit_status, scenario::PrintedTexts(result.trace)};
 }
 
+// Runs the program and returns the live cells of the field at the script's {check}.
+struct LookedRun {
+    DoorRun run;
+    CellSet placed;
+};
+
+LookedRun RunAndLook(const std::string& keys, const fs::path& folder) {
+    LookedRun looked;
+    looked.run =
+        RunProgram(keys, folder, [&](std::string_view) { looked.placed = LiveCells(SavedScreen); });
+    return looked;
+}
+
 // Title page, then the main menu over an empty field: the Edit menu's C clears it.
 constexpr std::string_view EmptyFieldInTheMainMenu = "xec{F1}";
 
@@ -220,11 +233,9 @@ TEST(DroppedFile, EachFormatIsPlacedAsTheReadDialogPlacesAFile) {
     for (const GliderFile& file : GliderFiles) {
         ScratchFolder folder;
         WriteFile(folder / file.name, file.text);
-        CellSet placed;
-        const DoorRun run =
-            RunProgram(std::string(EmptyFieldInTheMainMenu) + "{drop " +
-                           (folder / file.name).string() + "} {check}q",
-                       folder.path(), [&](std::string_view) { placed = LiveCells(SavedScreen); });
+        const auto [run, placed] = RunAndLook(std::string(EmptyFieldInTheMainMenu) + "{drop " +
+                                                  (folder / file.name).string() + "} {check}q",
+                                              folder.path());
         EXPECT_EQ(run.exit_status, 0) << file.name;
         EXPECT_EQ(placed, CentredGlider) << file.name;
     }
@@ -233,10 +244,9 @@ TEST(DroppedFile, EachFormatIsPlacedAsTheReadDialogPlacesAFile) {
 TEST(DroppedFile, ArrowsMoveTheBoxAndTheMainMenuComesBack) {
     ScratchFolder folder;
     WriteFile(folder / "g.rle", GliderFiles[0].text);
-    CellSet placed;
-    const DoorRun run = RunProgram(
-        "x{drop " + (folder / "g.rle").string() + "}{Right}{Right}{Right}{Down}{Down} {check}q",
-        folder.path(), [&](std::string_view) { placed = LiveCells(SavedScreen); });
+    const auto [run, placed] = RunAndLook("x{drop " + (folder / "g.rle").string() +
+                                              "}{Right}{Right}{Right}{Down}{Down} {check}q",
+                                          folder.path());
     EXPECT_EQ(run.exit_status, 0);
     // Laid over the seeds, as the read dialog lays a file.
     CellSet expected = Seeds;
@@ -252,7 +262,8 @@ TEST(DroppedFile, FromTheEditMenuBackToTheEditMenu) {
     WriteFile(folder / "g.cells", GliderFiles[1].text);
     CellSet placed;
     CellSet after_insert;
-    // After the placing, Ins acts on the Edit menu's cursor at (80, 50): the menu is back.
+    // After the placing, Down and Ins move the Edit menu's cursor and set the cell under it: the
+    // menu is back.
     const DoorRun run = RunProgram("xec{drop " + (folder / "g.cells").string() +
                                        "}{Up} {check placed}{Down}{Ins}{check ins}{F1}q",
                                    folder.path(), [&](std::string_view tag) {
@@ -271,12 +282,10 @@ TEST(DroppedFile, FromTheEditMenuBackToTheEditMenu) {
 TEST(DroppedFile, WhileTheFieldRunsTheMainMenuOpensForIt) {
     ScratchFolder folder;
     WriteFile(folder / "g.rle", GliderFiles[0].text);
-    CellSet placed;
     // The field runs empty; the drop comes after 5 groups of generations.
-    const DoorRun run =
-        RunProgram(std::string(EmptyFieldInTheMainMenu) + "r{wait 5}{drop " +
-                       (folder / "g.rle").string() + "}{wait 1000} {check}q",
-                   folder.path(), [&](std::string_view) { placed = LiveCells(SavedScreen); });
+    const auto [run, placed] = RunAndLook(std::string(EmptyFieldInTheMainMenu) + "r{wait 5}{drop " +
+                                              (folder / "g.rle").string() + "}{wait 1000} {check}q",
+                                          folder.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(placed, CentredGlider);
     // Title page, after the Edit menu, when the drop opened it, after the placing.
@@ -287,13 +296,12 @@ TEST(DroppedFile, WaitsForTheMenuWhileADialogAsksForAName) {
     ScratchFolder folder;
     WriteFile(folder / "g.rle", GliderFiles[0].text);
     WriteFile(folder / "BLOCK.LIF", "Block\r\n0  0\r\n1  0\r\n0  1\r\n1  1\r\n");
-    CellSet placed;
     // The drop comes while the read dialog reads the name: the dialog places the block, then
     // the Edit menu takes the glider.
-    const DoorRun run =
-        RunProgram("xecr{drop " + (folder / "g.rle").string() + "}block{Enter}{Left}{Left} " +
+    const auto [run, placed] =
+        RunAndLook("xecr{drop " + (folder / "g.rle").string() + "}block{Enter}{Left}{Left} " +
                        "{Right}{Right}{Right} {check}{F1}q",
-                   folder.path(), [&](std::string_view) { placed = LiveCells(SavedScreen); });
+                   folder.path());
     EXPECT_EQ(run.exit_status, 0);
     CellSet expected = {{78, 50}, {79, 50}, {78, 51}, {79, 51}};
     expected.merge(Shifted(GliderCells, 82, 49));
@@ -304,12 +312,11 @@ TEST(DroppedFile, SeveralWaitOneAfterTheOther) {
     ScratchFolder folder;
     WriteFile(folder / "g.rle", GliderFiles[0].text);
     WriteFile(folder / "dot.cells", "O\n");
-    CellSet placed;
-    const DoorRun run =
-        RunProgram(std::string(EmptyFieldInTheMainMenu) + "a{wait 5}{drop " +
+    const auto [run, placed] =
+        RunAndLook(std::string(EmptyFieldInTheMainMenu) + "a{wait 5}{drop " +
                        (folder / "g.rle").string() + "}{drop " + (folder / "dot.cells").string() +
-                       "}{wait 5}x{wait 5}x{Up}{Up}{Up}{Up} " + "{Down}{Down} {check}q",
-                   folder.path(), [&](std::string_view) { placed = LiveCells(SavedScreen); });
+                       "}{wait 5}x{wait 5}x{Up}{Up}{Up}{Up} {Down}{Down} {check}q",
+                   folder.path());
     EXPECT_EQ(run.exit_status, 0);
     // The About pages keep both waiting; the main menu takes them in the order they came.
     CellSet expected = Shifted(GliderCells, 79, 45);
@@ -329,10 +336,8 @@ TEST(PastedText, EachFormatAsCopiedFromAPatternPage) {
     };
     ScratchFolder folder;
     for (const char* text : texts) {
-        CellSet placed;
-        const DoorRun run =
-            RunProgram(std::string(EmptyFieldInTheMainMenu) + "{paste " + text + "} {check}q",
-                       folder.path(), [&](std::string_view) { placed = LiveCells(SavedScreen); });
+        const auto [run, placed] = RunAndLook(
+            std::string(EmptyFieldInTheMainMenu) + "{paste " + text + "} {check}q", folder.path());
         EXPECT_EQ(run.exit_status, 0) << text;
         EXPECT_EQ(placed, CentredGlider) << text;
     }
@@ -340,10 +345,8 @@ TEST(PastedText, EachFormatAsCopiedFromAPatternPage) {
 
 TEST(PastedText, InTheEditMenu) {
     ScratchFolder folder;
-    CellSet placed;
-    const DoorRun run =
-        RunProgram("xec{paste x = 2, y = 2|2o$2o!}{Left} {check}{F1}q", folder.path(),
-                   [&](std::string_view) { placed = LiveCells(SavedScreen); });
+    const auto [run, placed] =
+        RunAndLook("xec{paste x = 2, y = 2|2o$2o!}{Left} {check}{F1}q", folder.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(placed, (CellSet{{79, 50}, {80, 50}, {79, 51}, {80, 51}}));
     // On entry, after C, and after the placing.
