@@ -20,12 +20,6 @@ namespace {
 // them, they go for good, so that they hide nothing of the pattern's place.
 constexpr int PromptClearRow = 15;
 
-// The box, and so every cell of the pattern, lies within the part of the grid that the box
-// drawing reaches.
-bool BoxFits(int x0, int y0, const LifPattern& pattern) {
-    return x0 >= 1 && x0 + pattern.width < GridColumns && y0 >= 1 && y0 + pattern.height < GridRows;
-}
-
 std::string AskExistingName() {
     std::string name;
     bool not_found = false;
@@ -60,16 +54,13 @@ void ReadLifeFile() {
     if (reason.empty()) {
         reason = ParsePatternFile(name, content, pattern);
     }
-    int x0 = GridColumns / 2 - pattern.width / 2;
-    int y0 = GridRows / 2 - pattern.height / 2;
-    if (reason.empty() && !BoxFits(x0, y0, pattern)) {
-        reason = TooLargeReason;
-    }
     if (!reason.empty()) {
         ShowFileProblem("Can't read ", name, reason);
         return;
     }
 
+    int x0 = StartColumn(pattern);
+    int y0 = StartRow(pattern);
     RestoreScreen();
     SetTextCursor(1, 1);
     PutLine("[" + pattern.description + "]");

@@ -276,8 +276,6 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
          "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
         {"negative offset", "d\r\n1  1\r\n-1  5\r\n",
          "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
-        {"too wide for the field", "d\r\n1  1\r\n159  0\r\n",
-         "Can't read p.LIF:\r\npattern too large for the field\r\n"},
     };
     const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
@@ -292,6 +290,24 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
         EXPECT_TRUE(run.FieldUnchanged()) << c.what;
         EXPECT_TRUE(FieldIsClean()) << c.what;
     }
+}
+
+// A pattern as wide as the field stands at its own columns: its box starts at column 0, its
+// left side drawn in the margin of column 159 with its right side, and moves up and down only.
+TEST_F(ReadLifeFileTest, FullWidthPatternStandsAtItsOwnColumns) {
+    WriteFile(folder_ / "P.LIF", "d\r\n0  0\r\n80  2\r\n159  4\r\n");
+    bool box_at_own_columns = false;
+    DialogRun run = RunDialog(ReadLifeFile, {}, "p{Enter}{check}{Left}{Right}{Up}{Up} ",
+                              folder_.path(), [&](const DialogRun&) {
+                                  // The box's top line runs above row 48 from column 0 to 159.
+                                  box_at_own_columns = (GetCell(0, 147) & MarkBits) != 0 &&
+                                                       (GetCell(159, 147) & MarkBits) != 0 &&
+                                                       (GetCell(159, 48) & MarkBits) != 0;
+                              });
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(box_at_own_columns);
+    EXPECT_EQ(LiveCells(SavedScreen), (CellSet{{0, 46}, {80, 48}, {159, 50}}));
+    EXPECT_TRUE(FieldIsClean());
 }
 
 // Run as root, permission bits would not stop a read: a file far beyond any pattern's size

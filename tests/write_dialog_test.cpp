@@ -385,4 +385,31 @@ TEST(WriteLifeFile, RoundTripThroughTheReader) {
     }
 }
 
+// A full-width area reads back at its own columns in every format, and a .LIF file whose
+// description is the first line of Life 1.05 or 1.06 reads back as the .LIF file it is.
+TEST(WriteLifeFile, FullWidthAreasAndLifeDescriptionsReadBack) {
+    struct Case {
+        const char* description;
+        const char* name;
+    };
+    const Case cases[] = {{"Wide", "WIDE"},       {"Wide", "WIDE.RLE"},   {"Wide", "WIDE.CELLS"},
+                          {"#Life 1.05", "WIDE"}, {"#Life 1.06", "WIDE"}, {"#Life 1.06", "W.RLE"}};
+    const CellSet field = {{0, 10}, {159, 12}, {80, 11}, {3, 40}};
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        RunDialog(WriteLifeFile, field,
+                  SaveKeys(c.description, c.name, Moves(40, 50, 0, 10), Moves(0, 10, 159, 12)),
+                  folder.path());
+        DialogRun load =
+            RunDialog(ReadLifeFile, {}, std::string(c.name) + "{Enter}" + Repeat("{Up}", 39) + " ",
+                      folder.path());
+        EXPECT_EQ(load.exit_status, 0) << c.name << c.description;
+        EXPECT_NE(load.printed.find("[" + std::string(c.description) + "]"), std::string::npos)
+            << c.name << c.description;
+        EXPECT_EQ(LiveCells(SavedScreen), (CellSet{{0, 10}, {159, 12}, {80, 11}}))
+            << c.name << c.description;
+        EXPECT_TRUE(FieldIsClean()) << c.name << c.description;
+    }
+}
+
 } // namespace
