@@ -2,6 +2,7 @@
 // format its first line or its name gives, a box of the pattern's size moved over the field,
 // and the pattern's cells added there.
 
+#include <optional>
 #include <string>
 
 #include "display/overlay.h"
@@ -20,19 +21,23 @@ namespace {
 // them, they go for good, so that they hide nothing of the pattern's place.
 constexpr int PromptClearRow = 15;
 
-std::string AskExistingName() {
-    std::string name;
+// Nothing when the user left with Esc.
+std::optional<std::string> AskExistingName() {
+    std::optional<std::string> name;
     bool not_found = false;
     do {
         RestoreScreen();
         if (not_found) {
-            PutLine("Can't find " + name);
+            PutLine("Can't find " + *name);
         }
         PutLine("       -- Read a Life File --       ");
         PutLine("Give the DOS name for the saved file");
         PutLine("that you wish to restore:     ");
         name = AskLifName();
-        not_found = !FileExists(name);
+        if (!name) {
+            return std::nullopt;
+        }
+        not_found = !FileExists(*name);
     } while (not_found);
     return name;
 }
@@ -44,7 +49,11 @@ bool FileExists(std::string_view name) {
 }
 
 void ReadLifeFile() {
-    std::string name = AskExistingName();
+    std::optional<std::string> asked = AskExistingName();
+    if (!asked) {
+        return;
+    }
+    const std::string& name = *asked;
 
     // The whole file is read and checked before the box appears, so that a malformed file
     // places no cell at all.

@@ -241,6 +241,18 @@ TEST_F(ReadLifeFileTest, MissingFileIsAskedForAgain) {
     EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
 }
 
+// Esc in the name line leaves the dialog at once, also after "Can't find", placing nothing.
+TEST_F(ReadLifeFileTest, EscLeavesTheDialog) {
+    WriteFile(folder_ / "GLIDER.LIF", GliderText);
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
+    for (const char* keys : {"glider{Esc}", "{Esc}", "nofile{Enter}glider{Esc}"}) {
+        DialogRun run = RunDialog(ReadLifeFile, field, keys, folder_.path());
+        EXPECT_EQ(run.exit_status, 0) << keys; // not waiting for another key
+        EXPECT_TRUE(run.FieldUnchanged()) << keys;
+        EXPECT_TRUE(FieldIsClean()) << keys;
+    }
+}
+
 TEST_F(ReadLifeFileTest, RelativeNamesFallBackToTheCollection) {
     SetCollectionFolder(VIVARIX_SOURCE_DIR "/patterns/collection");
     RunDialog(ReadLifeFile, {}, "Glider{Enter} ", folder_.path());

@@ -193,12 +193,50 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
                           {"ABCDEFGHI", "ABCDEFGHI.LI"},
                           {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
                           {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
-                          {"", ".LIF"},
                           {"pat.txt", "pat.txt"}};
     for (const Case& c : cases) {
         ScratchFolder folder;
         RunDialog(WriteLifeFile, {}, SaveKeys("d", c.typed, "", ""), folder.path());
         EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{c.file}) << c.typed;
+    }
+}
+
+// An empty name, and ".LIF" typed as such, would write a hidden file: the name field is shown
+// again on the next row until a name is typed.
+TEST(WriteLifeFile, EmptyNameIsAskedForAgain) {
+    ScratchFolder folder;
+    DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner,
+                              "d{Enter}{Enter}.LIF{Enter}glider{Enter}  ", folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"glider.LIF"});
+    EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" +
+                               Repeat("[_       .LIF]\r[", 3) + "Move to upper left"),
+              std::string::npos)
+        << run.printed;
+}
+
+// Esc in either typed line leaves the dialog at once: no file is written or replaced, and the
+// field is as it was.
+TEST(WriteLifeFile, EscLeavesTheDialog) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"in the description", "Glid{Esc}"},
+        {"in the empty description", "{Esc}"},
+        {"in the name", "Glider{Enter}A{Esc}"},
+        {"in the name asked for again", "Glider{Enter}{Enter}{Esc}"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        WriteFile(folder / "A.LIF", "old\r\n0  0\r\n");
+        DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner, c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what; // not waiting for another key
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"A.LIF"}) << c.what;
+        EXPECT_EQ(FileText(folder / "A.LIF"), "old\r\n0  0\r\n") << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
+        EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
 
