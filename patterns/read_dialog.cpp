@@ -21,25 +21,35 @@ namespace {
 // them, they go for good, so that they hide nothing of the pattern's place.
 constexpr int PromptClearRow = 15;
 
-// Nothing when the user left with Esc.
-std::optional<std::string> AskExistingName() {
-    std::optional<std::string> name;
-    bool not_found = false;
-    do {
+// The typed name and the file it leads to, asked for until one can be read; nothing when the
+// user left with Esc. A name that leads to nothing is "Can't find", one that leads to an entry
+// that cannot be read says why.
+struct AskedFile {
+    std::string name;
+    std::string path;
+};
+
+std::optional<AskedFile> AskReadableFile() {
+    std::string problem;
+    for (;;) {
         RestoreScreen();
-        if (not_found) {
-            PutLine("Can't find " + *name);
+        if (!problem.empty()) {
+            PutLine(problem);
         }
         PutLine("       -- Read a Life File --       ");
         PutLine("Give the DOS name for the saved file");
         PutLine("that you wish to restore:     ");
-        name = AskLifName();
+        std::optional<std::string> name = AskLifName();
         if (!name) {
             return std::nullopt;
         }
-        not_found = !FileExists(*name);
-    } while (not_found);
-    return name;
+        ReadTarget target = FindReadTarget(*name);
+        if (!target.path.empty()) {
+            return AskedFile{*name, target.path};
+        }
+        problem = target.reason == NotFoundReason ? "Can't find " + *name
+                                                  : "Can't read " + *name + ": " + target.reason;
+    }
 }
 
 } // namespace
@@ -49,17 +59,17 @@ bool FileExists(std::string_view name) {
 }
 
 void ReadLifeFile() {
-    std::optional<std::string> asked = AskExistingName();
+    std::optional<AskedFile> asked = AskReadableFile();
     if (!asked) {
         return;
     }
-    const std::string& name = *asked;
+    const std::string& name = asked->name;
 
     // The whole file is read and checked before the box appears, so that a malformed file
     // places no cell at all.
     std::string content;
     LifPattern pattern;
-    std::string reason = ReadTextFile(ResolveReadName(name), content);
+    std::string reason = ReadTextFile(asked->path, content);
     if (reason.empty()) {
         reason = ParsePatternFile(name, content, pattern);
     }

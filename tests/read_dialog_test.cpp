@@ -2,6 +2,7 @@
 // the field as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "patterns/formats/lif_format.h"
 #include "patterns/pattern_dialogs.h"
@@ -237,8 +238,24 @@ TEST_F(ReadLifeFileTest, MissingFileIsAskedForAgain) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.printed.find("Can't find nofile.LIF\r\n       -- Read a Life File"),
               std::string::npos);
-    EXPECT_NE(run.printed.find("Can't find dir.LIF\r\n"), std::string::npos);
+    EXPECT_NE(run.printed.find("Can't read dir.LIF: not a file\r\n       -- Read a Life File"),
+              std::string::npos);
     EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
+}
+
+// An entry of one's own that cannot be read is reported as such, and the collection's file of
+// that name is not taken in its place.
+TEST_F(ReadLifeFileTest, UnreadableLocalEntryIsReportedAndNotReplacedByTheCollection) {
+    SetCollectionFolder(VIVARIX_SOURCE_DIR "/patterns/collection");
+    fs::create_directories(folder_ / "GLIDER.LIF");
+    ASSERT_EQ(mkfifo((folder_ / "BLOCK.LIF").c_str(), 0644), 0);
+    DialogRun run =
+        RunDialog(ReadLifeFile, {{3, 90}}, "glider{Enter}block{Enter}{Esc}", folder_.path());
+    SetCollectionFolder("");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.printed.find("Can't read glider.LIF: not a file\r\n"), std::string::npos);
+    EXPECT_NE(run.printed.find("Can't read block.LIF: not a file\r\n"), std::string::npos);
+    EXPECT_TRUE(run.FieldUnchanged());
 }
 
 // Esc in the name line leaves the dialog at once, also after "Can't find", placing nothing.
