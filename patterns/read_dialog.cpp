@@ -4,6 +4,7 @@
 // desktop as well.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,46 +26,35 @@ namespace {
 // them, they go for good, so that they hide nothing of the pattern's place.
 constexpr int PromptClearRow = 15;
 
-// The box, and so every cell of the pattern, lies within the part of the grid that the box
-// drawing reaches.
-bool BoxFits(int x0, int y0, const LifPattern& pattern) {
-    return x0 >= 1 && x0 + pattern.width < GridColumns && y0 >= 1 && y0 + pattern.height < GridRows;
-}
-
-std::string AskExistingName() {
+// The typed name and the file it leads to, asked for until one can be read; nothing when the
+// user left with Esc. A name that leads to nothing is "Can't find", one that leads to an entry
+// that cannot be read says why.
+struct AskedFile {
     std::string name;
-    bool not_found = false;
-    do {
+    std::string path;
+};
+
+std::optional<AskedFile> AskReadableFile() {
+    std::string problem;
+    for (;;) {
         RestoreScreen();
-        if (not_found) {
-            PutLine("Can't find " + name);
+        if (!problem.empty()) {
+            PutLine(problem);
         }
         PutLine("       -- Read a Life File --       ");
         PutLine("Give the DOS name for the saved file");
         PutLine("that you wish to restore:     ");
-        name = AskLifName();
-        not_found = !FileExists(name);
-    } while (not_found);
-    return name;
-}
-
-// The box's first place: the middle of the field.
-int StartColumn(const LifPattern& pattern) {
-    return GridColumns / 2 - pattern.width / 2;
-}
-
-int StartRow(const LifPattern& pattern) {
-    return GridRows / 2 - pattern.height / 2;
-}
-
-// The text read in the format that `name` gives it, and refused when its box does not fit the
-// field at its first place. Empty, or the reason.
-std::string ReadPatternText(std::string_view name, std::string_view content, LifPattern& pattern) {
-    std::string reason = ParsePatternFile(name, content, pattern);
-    if (reason.empty() && !BoxFits(StartColumn(pattern), StartRow(pattern), pattern)) {
-        reason = TooLargeReason;
+        std::optional<std::string> name = AskLifName();
+        if (!name) {
+            return std::nullopt;
+        }
+        ReadTarget target = FindReadTarget(*name);
+        if (!target.path.empty()) {
+            return AskedFile{*name, target.path};
+        }
+        problem = target.reason == NotFoundReason ? "Can't find " + *name
+                                                  : "Can't read " + *name + ": " + target.reason;
     }
-    return reason;
 }
 
 // Pasted text that shows no live cell is taken for something else that was on the clipboard
@@ -77,13 +67,13 @@ std::string ReadHandedPattern(const HandedPattern& handed, LifPattern& pattern) 
         return handed.reason;
     }
     if (!handed.path.empty()) {
-        return ReadPatternText(handed.path, handed.text, pattern);
+        return ParsePatternFile(handed.path, handed.text, pattern);
     }
     if (handed.text.size() > MaxTextFileBytes) {
         return "text too large";
     }
     std::string reason =
-        ReadPatternText(PastedTextName(handed.text), SkipBlankLines(handed.text), pattern);
+        ParsePatternFile(PastedTextName(handed.text), SkipBlankLines(handed.text), pattern);
     if (reason.empty() && pattern.live.none()) {
         reason = NoCellsReason;
     }
@@ -109,9 +99,9 @@ void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_
         ShowFileProblem("Can't read ", name, reason);
         return;
     }
+
     int x0 = StartColumn(pattern);
     int y0 = StartRow(pattern);
-
     RestoreScreen();
     SetTextCursor(1, 1);
     PutLine("[" + pattern.description + "]");
@@ -144,16 +134,19 @@ bool FileExists(std::string_view name) {
 }
 
 void ReadLifeFile() {
-    std::string name = AskExistingName();
+    std::optional<AskedFile> asked = AskReadableFile();
+    if (!asked) {
+        return;
+    }
     // The whole file is read and checked before the box appears, so that a malformed file
     // places no cell at all.
     std::string content;
     LifPattern pattern;
-    std::string reason = ReadTextFile(ResolveReadName(name), content);
+    std::string reason = ReadTextFile(asked->path, content);
     if (reason.empty()) {
-        reason = ReadPatternText(name, content, pattern);
+        reason = ParsePatternFile(asked->name, content, pattern);
     }
-    PlacePattern(name, pattern, reason);
+    PlacePattern(asked->name, pattern, reason);
 }
 
 std::string HandedPatternProblem(const HandedPattern& handed) {

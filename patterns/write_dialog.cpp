@@ -1,6 +1,7 @@
 // The save dialog: a description, a name, the area's corner and its extent, then the file in
 // the format the name's ending chooses.
 
+#include <optional>
 #include <string>
 
 #include "display/overlay.h"
@@ -32,10 +33,24 @@ void WriteLifeFile() {
     PutLine(" that you are going to save on disk: ");
     PutText("[" + std::string(37, ' ') + "]\r");
     PutText("[");
+    std::optional<std::string> description = ReadTypedLine(static_cast<int>(LifDescriptionLength));
+    if (!description) {
+        return;
+    }
     LifPattern pattern;
-    pattern.description = ReadTypedLine(static_cast<int>(LifDescriptionLength));
+    pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
-    std::string name = AskLifName();
+    // An empty line completes to ".LIF", a hidden file: the name field is shown again, on the
+    // next row, until a name is typed.
+    const std::string hidden = CompleteLifName("");
+    std::optional<std::string> asked;
+    do {
+        asked = AskLifName();
+        if (!asked) {
+            return;
+        }
+    } while (*asked == hidden);
+    const std::string& name = *asked;
 
     RestoreScreen();
     int x1 = 40;

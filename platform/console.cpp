@@ -116,7 +116,7 @@ void WriteConsoleLine(std::string_view text) {
     PutConsoleText("\r\n");
 }
 
-std::string ReadTypedLine(int n) {
+std::optional<std::string> ReadTypedLine(int n) {
     // Where each echoed character was drawn, so that Backspace erases it even across a wrap.
     std::array<std::uint8_t, TypedLineChars> columns{};
     std::array<std::uint8_t, TypedLineChars> rows{};
@@ -125,6 +125,8 @@ std::string ReadTypedLine(int n) {
         const std::uint8_t code = ReadKey();
         if (code == 0) {
             ReadKey(); // the scan code of an extended key
+        } else if (code == KeyCode::Esc) {
+            return std::nullopt;
         } else if (code == KeyCode::Enter) {
             PutConsoleText("\r\n");
             break;

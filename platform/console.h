@@ -3,6 +3,7 @@
 // random numbers and the end of the program.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,9 +56,10 @@ void WriteConsoleLine(std::string_view text);
 
 // Reads a line typed at the keyboard, echoed at the text cursor in the console's colours;
 // Backspace removes the last character from the line and the screen, Enter ends the line and
-// moves to the next one. Keeps the first n characters. Extended keys and control codes other
-// than these are consumed and ignored; at most TypedLineChars characters are taken.
-std::string ReadTypedLine(int n);
+// moves to the next one. Keeps the first n characters. Esc abandons the line: no line is
+// returned and the cursor stays after the echo. Extended keys and control codes other than
+// these are consumed and ignored; at most TypedLineChars characters are taken.
+std::optional<std::string> ReadTypedLine(int n);
 constexpr int TypedLineChars = 127;
 
 void ToneOn(int freq_hz);

@@ -193,12 +193,50 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
                           {"ABCDEFGHI", "ABCDEFGHI.LI"},
                           {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
                           {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
-                          {"", ".LIF"},
                           {"pat.txt", "pat.txt"}};
     for (const Case& c : cases) {
         ScratchFolder folder;
         RunDialog(WriteLifeFile, {}, SaveKeys("d", c.typed, "", ""), folder.path());
         EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{c.file}) << c.typed;
+    }
+}
+
+// An empty name, and ".LIF" typed as such, would write a hidden file: the name field is shown
+// again on the next row until a name is typed.
+TEST(WriteLifeFile, EmptyNameIsAskedForAgain) {
+    ScratchFolder folder;
+    DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner,
+                              "d{Enter}{Enter}.LIF{Enter}glider{Enter}  ", folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"glider.LIF"});
+    EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" +
+                               Repeat("[_       .LIF]\r[", 3) + "Move to upper left"),
+              std::string::npos)
+        << run.printed;
+}
+
+// Esc in either typed line leaves the dialog at once: no file is written or replaced, and the
+// field is as it was.
+TEST(WriteLifeFile, EscLeavesTheDialog) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"in the description", "Glid{Esc}"},
+        {"in the empty description", "{Esc}"},
+        {"in the name", "Glider{Enter}A{Esc}"},
+        {"in the name asked for again", "Glider{Enter}{Enter}{Esc}"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        WriteFile(folder / "A.LIF", "old\r\n0  0\r\n");
+        DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner, c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what; // not waiting for another key
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"A.LIF"}) << c.what;
+        EXPECT_EQ(FileText(folder / "A.LIF"), "old\r\n0  0\r\n") << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
+        EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
 
@@ -382,6 +420,33 @@ TEST(WriteLifeFile, RoundTripThroughTheReader) {
             EXPECT_EQ(LiveCells(SavedScreen), expected) << name << " round " << round;
             EXPECT_TRUE(FieldIsClean()) << name << " round " << round;
         }
+    }
+}
+
+// A full-width area reads back at its own columns in every format, and a .LIF file whose
+// description is the first line of Life 1.05 or 1.06 reads back as the .LIF file it is.
+TEST(WriteLifeFile, FullWidthAreasAndLifeDescriptionsReadBack) {
+    struct Case {
+        const char* description;
+        const char* name;
+    };
+    const Case cases[] = {{"Wide", "WIDE"},       {"Wide", "WIDE.RLE"},   {"Wide", "WIDE.CELLS"},
+                          {"#Life 1.05", "WIDE"}, {"#Life 1.06", "WIDE"}, {"#Life 1.06", "W.RLE"}};
+    const CellSet field = {{0, 10}, {159, 12}, {80, 11}, {3, 40}};
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        RunDialog(WriteLifeFile, field,
+                  SaveKeys(c.description, c.name, Moves(40, 50, 0, 10), Moves(0, 10, 159, 12)),
+                  folder.path());
+        DialogRun load =
+            RunDialog(ReadLifeFile, {}, std::string(c.name) + "{Enter}" + Repeat("{Up}", 39) + " ",
+                      folder.path());
+        EXPECT_EQ(load.exit_status, 0) << c.name << c.description;
+        EXPECT_NE(load.printed.find("[" + std::string(c.description) + "]"), std::string::npos)
+            << c.name << c.description;
+        EXPECT_EQ(LiveCells(SavedScreen), (CellSet{{0, 10}, {159, 12}, {80, 11}}))
+            << c.name << c.description;
+        EXPECT_TRUE(FieldIsClean()) << c.name << c.description;
     }
 }
 

@@ -338,7 +338,8 @@ std::string ParseLifeLines(TextReader& reader, CellSet& cells, std::string& desc
             } else if (tagged.tag == 'R') {
                 reason = RuleProblem(tagged.text);
             } else if (tagged.tag == 'P' && blocks) {
-                if (!ReadIntegers(tagged.text, at)) {
+                // A "#P" without coordinates is read as "#P 0 0", as other Life programs do.
+                if (!Trim(tagged.text).empty() && !ReadIntegers(tagged.text, at)) {
                     return LineProblem(line, ": bad #P line");
                 }
                 reason = CoordinateProblem(line, at);
@@ -370,6 +371,29 @@ std::string ParseLife105(TextReader& reader, CellSet& cells, std::string& descri
 
 std::string ParseLife106(TextReader& reader, CellSet& cells, std::string& description) {
     return ParseLifeLines(reader, cells, description, false);
+}
+
+// The reader of each public format; none for .LIF, which ParseLif reads.
+ParseFormat ParserOf(PatternFormat format) {
+    switch (format) {
+    case PatternFormat::Rle:
+        return ParseRle;
+    case PatternFormat::Cells:
+        return ParseCells;
+    case PatternFormat::Life105:
+        return ParseLife105;
+    case PatternFormat::Life106:
+        return ParseLife106;
+    case PatternFormat::Lif:
+        break;
+    }
+    return nullptr;
+}
+
+// .LIF text exactly as the .LIF writer gives it for what it holds.
+bool IsWrittenLif(std::string_view content) {
+    LifPattern lif;
+    return ParseLif(content, lif).empty() && FormatLif(lif) == content;
 }
 
 // Neighbour counts as a set: bit n stands for n live neighbours.
@@ -493,22 +517,15 @@ PatternFormat FormatOf(std::string_view name, std::string_view content) {
 }
 
 std::string ParsePatternFile(std::string_view name, std::string_view content, LifPattern& pattern) {
-    ParseFormat parse = nullptr;
-    switch (FormatOf(name, content)) {
-    case PatternFormat::Lif:
+    PatternFormat format = FormatOf(name, content);
+    ParseFormat parse = ParserOf(format);
+    bool names_life_format = format == PatternFormat::Life105 || format == PatternFormat::Life106;
+    // The save dialog writes "#Life 1.05" or "#Life 1.06" as the first line of a .LIF file whose
+    // description the user typed so. Such a file, byte for byte as the .LIF writer gives it, is
+    // that .LIF file even where its cell lines would also read as Life 1.06 (which would move
+    // them to the origin and drop the description).
+    if (parse == nullptr || (names_life_format && IsWrittenLif(content))) {
         return ParseLif(content, pattern);
-    case PatternFormat::Rle:
-        parse = ParseRle;
-        break;
-    case PatternFormat::Cells:
-        parse = ParseCells;
-        break;
-    case PatternFormat::Life105:
-        parse = ParseLife105;
-        break;
-    case PatternFormat::Life106:
-        parse = ParseLife106;
-        break;
     }
     pattern = LifPattern{};
     CellSet cells;
@@ -516,6 +533,13 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Li
     std::string reason = parse(reader, cells, pattern.description);
     if (reason.empty()) {
         MoveToOrigin(cells, pattern);
+        return reason;
+    }
+    // Written by hand: rows of Life 1.05 never read as .LIF cell lines, so a file that reads
+    // only as .LIF is one. Life 1.06 lines are .LIF's own, and the lenient .LIF reading would
+    // take a broken Life 1.06 file (three numbers on a line) for a .LIF one: its reason stands.
+    if (format == PatternFormat::Life105 && ParseLif(content, pattern).empty()) {
+        return {};
     }
     return reason;
 }

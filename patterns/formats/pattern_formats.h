@@ -21,7 +21,10 @@ constexpr std::string_view TooLargeReason = "pattern too large for the field";
 // else a name ending in ".rle" or ".cells", in any letter case; else .LIF.
 PatternFormat FormatOf(std::string_view name, std::string_view content);
 
-// Reads the file's text by FormatOf: .LIF exactly as ParseLif does, the others as above.
+// Reads the file's text by FormatOf: .LIF exactly as ParseLif does, the others as above. A file
+// whose first line names Life 1.05 or 1.06 is read as .LIF, that line its description, when it
+// is exactly the text the .LIF writer gives for what it holds read so; and a file that names
+// Life 1.05, does not read so but reads as .LIF, is .LIF as well.
 std::string ParsePatternFile(std::string_view name, std::string_view content, LifPattern& pattern);
 
 // Empty when `rule` is Conway's Life, B3/S23, in any of the usual notations: "B3/S23" and
