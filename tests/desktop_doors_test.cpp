@@ -292,6 +292,18 @@ TEST(DroppedFile, WhileTheFieldRunsTheMainMenuOpensForIt) {
     EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 4);
 }
 
+TEST(DroppedFile, OnTheTitlePageItWaitsForTheFirstMainMenu) {
+    ScratchFolder folder;
+    WriteFile(folder / "g.rle", GliderFiles[0].text);
+    // The key that ends the title page is drained as ever; the pattern is not.
+    const auto [run, placed] =
+        RunAndLook("{drop " + (folder / "g.rle").string() + "}x{Up} {check}q", folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    CellSet expected = Seeds;
+    expected.merge(Shifted(GliderCells, 79, 48));
+    EXPECT_EQ(placed, expected);
+}
+
 TEST(DroppedFile, WaitsForTheMenuWhileADialogAsksForAName) {
     ScratchFolder folder;
     WriteFile(folder / "g.rle", GliderFiles[0].text);

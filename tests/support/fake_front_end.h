@@ -37,9 +37,7 @@ class FakeFrontEnd final : public FrontEnd {
     void ConsoleLine(const char* text, int length) override {
         console_lines.emplace_back(text, static_cast<std::size_t>(length));
     }
-    void ClipboardText(const char* text, int length) override {
-        clipboard_texts.emplace_back(text, static_cast<std::size_t>(length));
-    }
+    void ClipboardText(const char*, int) override {}
 
     struct InterruptCall {
         std::uint8_t number;
@@ -54,7 +52,6 @@ class FakeFrontEnd final : public FrontEnd {
     std::vector<int> tones_hz;
     std::vector<InterruptCall> interrupts;
     std::vector<std::string> console_lines;
-    std::vector<std::string> clipboard_texts;
 };
 
 // One interrupt call with AX and BX set, as the program makes them.
