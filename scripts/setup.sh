@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libpng-dev xvfb xdotool clang libclang-rt-14-dev)
+  libsdl2-dev libx11-dev libpng-dev xvfb xdotool clang libclang-rt-14-dev golly)
 
 missing=()
 for p in "${packages[@]}"; do

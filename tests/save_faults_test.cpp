@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,9 +92,14 @@ TEST_F(SaveFaults, FileSizeLimitIsReportedAndTheOldFileSurvives) {
 TEST_F(SaveFaults, KilledDuringSavesLeavesNoTemporaryFile) {
     WriteFile(script_, SaveScript(30));
     std::string whole;
+    long run_micros = 0; // how long a whole run takes: the kills fall anywhere within it
     {
         ScratchFolder folder;
+        auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(WaitStatus(StartHeadless(script_, folder)), 0);
+        run_micros = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
         whole = FileText(folder / "A.LIF");
         ASSERT_GT(whole.size(), 20u);
     }
@@ -105,7 +111,7 @@ TEST_F(SaveFaults, KilledDuringSavesLeavesNoTemporaryFile) {
     for (int round = 0; round < 200; ++round) {
         ScratchFolder folder;
         pid_t child = StartHeadless(script_, folder);
-        usleep(static_cast<useconds_t>(random() % 30000));
+        usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(run_micros + 1)));
         kill(child, SIGKILL);
         ReapAll();
         std::vector<std::string> names = FolderNames(folder.path());
