@@ -1,11 +1,14 @@
 #pragma once
 // The window front end: shows display memory in an SDL window, turns key presses into console
-// key codes, sounds the speaker and paces the run loop to the display's frames.
+// key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
+// picture or records it as the user asks.
 
 #include "platform/frontend.h"
 #include "platform/sdl/square_wave.h"
 
 #include <SDL.h>
+
+#include <string>
 
 class SdlWindow final : public FrontEnd {
   public:
@@ -36,6 +39,12 @@ class SdlWindow final : public FrontEnd {
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
     void ChangePace(int step);
+    void SaveScreenshot();
+    void StartOrStopRecording();
+    void RecordFrame();
+    void ShowNotice(const std::string& text);
+    void ExpireNotice();
+    void ShowTitle();
     bool PrepareTextures(int picture_width, int prescaled_width, int prescaled_height);
     void DestroyTextures();
 
@@ -52,4 +61,7 @@ class SdlWindow final : public FrontEnd {
     double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
     unsigned long keys_posted_ = 0; // key codes posted so far
     bool needs_present_ = false;    // the window lost or changed its picture
+    std::string recording_path_;    // the GIF being recorded, or the last one
+    std::string notice_;            // shown in the title for a few seconds
+    double notice_until_s_ = 0.0;
 };
