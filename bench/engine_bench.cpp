@@ -3,8 +3,10 @@
 //
 // "StepBuffered", "StepDirect" and "WordAtATime" time RunGeneration as the program calls it
 // (the fastest path this processor has); "<variant>/<path>" forces each path, and the paths that
-// this processor lacks are reported as skipped.
+// this processor lacks are reported as skipped. "Peer/<field>/<path>" times StepBuffered from the
+// fields that bench/compare_with_golly.sh also gives Golly (peer_fields.h).
 
+#include "bench/peer_fields.h"
 #include "engine/generation.h"
 #include "engine/step_paths.h"
 #include "tests/support/fields.h"
@@ -33,27 +35,33 @@ void AddCounters(benchmark::State& state) {
         1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// `path` empty: the entry points as the program runs them.
-void RunEngine(benchmark::State& state, StepVariant variant, std::optional<StepPath> path) {
+// `path` empty: the entry points as the program runs them. The field starts again from `seed`
+// every GenerationsPerSeed generations.
+void RunEngineFrom(benchmark::State& state, StepVariant variant, std::optional<StepPath> path,
+                   const reference::Field& seed) {
     fields::BuildTables();
     if (path && !ForceStepPath(*path)) {
         state.SkipWithError((std::string(fields::NameOf(*path)) + " not available here").c_str());
         return;
     }
     state.SetLabel(fields::NameOf(ActiveStepPath()));
-    fields::LoadField(Seed());
+    fields::LoadField(seed);
     int generations = 0;
     for (auto _ : state) {
         RunGeneration(variant);
         if (++generations == GenerationsPerSeed) {
             state.PauseTiming();
-            fields::LoadField(Seed());
+            fields::LoadField(seed);
             generations = 0;
             state.ResumeTiming();
         }
     }
     ClearForcedStepPath();
     AddCounters(state);
+}
+
+void RunEngine(benchmark::State& state, StepVariant variant, std::optional<StepPath> path) {
+    RunEngineFrom(state, variant, path, Seed());
 }
 
 void BM_PerCellModel(benchmark::State& state) {
@@ -79,6 +87,16 @@ const bool Registered = [] {
             benchmark::RegisterBenchmark(
                 (std::string(fields::NameOf(v)) + "/" + fields::NameOf(path)).c_str(), RunEngine, v,
                 path);
+        }
+    }
+    for (const peer::Field& f : peer::Fields) {
+        for (const StepPath path : Paths) {
+            benchmark::RegisterBenchmark(
+                (std::string("Peer/") + f.name + "/" + fields::NameOf(path)).c_str(),
+                [f, path](benchmark::State& state) {
+                    const reference::Field seed = f.make();
+                    RunEngineFrom(state, StepVariant::Buffered, path, seed);
+                });
         }
     }
     benchmark::RegisterBenchmark("PerCellModel", BM_PerCellModel);

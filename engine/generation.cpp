@@ -1,6 +1,7 @@
 #include "engine/generation.h"
 
 #include "engine/grid.h"
+#include "engine/step_blocks.h"
 #include "engine/step_paths.h"
 #include "platform/screen_buffer.h"
 
@@ -15,20 +16,6 @@ bool BufferedMode = true;
 namespace {
 
 constexpr int ClosingGenerations = 30;
-
-// Bits of the neighbourhood index I. The pass reads the field as one strip of cells,
-//
-//   ... L | c0 c1 c2 c3 | n0 n1 n2 n3 ...
-//          current word   incoming word
-//
-// and packs it where the words' own bytes put the live bits, so the incoming word ORs in
-// without shuffling (its bits land at O = 2I bits 7, 3, 6, 2):
-//
-//   bit of I:  9   8   7   6   5   4   3   2   1   0
-//   cell:      L   c0  c1  n0  n2  c2  c3  n1  n3  -
-constexpr unsigned LeftBit = 0x200, Cell0Bit = 0x100, Cell1Bit = 0x080, Incoming0Bit = 0x040,
-                   Incoming2Bit = 0x020, Cell2Bit = 0x010, Cell3Bit = 0x008, Incoming1Bit = 0x004,
-                   Incoming3Bit = 0x002;
 
 // Every reachable doubled index fits in 11 bits; masking to an even byte offset keeps unclean
 // input (odd O, stray bits) inside the 2048-byte word tables.
@@ -67,11 +54,12 @@ template <HighByte kHigh> inline unsigned IncomingBits(const std::uint8_t* word)
     }
 }
 
-// Horizontal pass: two thirds of a generation's time (about 9 of 13 us on a current x86-64).
-// Its cost is the serial chain O -> CarryTable -> O, one OR, one AND and one load per word;
-// everything else hangs off that chain, so the body has no branch and handles two words.
-// Reads source words 1 to kLastWord and writes TripleSums[0] to TripleSums[kLastWord - 1].
-template <HighByte kHigh, int kLastWord> void HorizontalPass(const std::uint8_t* source) {
+// The chain, the reference horizontal pass (step_paths.h). Its cost is the serial chain
+// O -> CarryTable -> O, one OR, one AND and one load per word: about 9 us a generation on a
+// current x86-64, against 3.5 us for the formed pass, which the scalar path runs wherever the
+// field is clean. Everything else hangs off that chain, so the body has no branch and handles
+// two words. Reads source words 1 to kLastWord and writes TripleSums[0] to [kLastWord - 1].
+template <HighByte kHigh, int kLastWord> void ChainPass(const std::uint8_t* source) {
     unsigned o = 0;
     int j = 1;
     for (; j < kLastWord; j += 2) {
@@ -88,7 +76,42 @@ template <HighByte kHigh, int kLastWord> void HorizontalPass(const std::uint8_t*
     }
 }
 
-// Vertical pass over words kFirstWord to kEndWord - 1: the other third, no serial chain.
+// The scalar path's block for the formed pass (step_blocks.h): four words in one 64-bit integer,
+// one per 16-bit lane. Without the chain's serial dependency the four look-ups of a block, and
+// the blocks, overlap.
+struct ScalarOps {
+    static constexpr int Words = 4;
+    using Vector = std::uint64_t;
+    static Vector Load(const void* p) {
+        Vector v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static Vector Splat(std::uint16_t x) { return x * 0x0001000100010001u; }
+    static Vector And(Vector a, Vector b) { return a & b; }
+    static Vector Or(Vector a, Vector b) { return a | b; }
+    template <int kBits> static Vector ShiftRight(Vector v) { return v >> kBits; }
+    template <int kBits> static Vector ShiftLeft(Vector v) { return v << kBits; }
+    static bool Clean(Vector dirt) { return (dirt & Splat(NotLiveBits)) == 0; }
+};
+
+struct ScalarSums {
+    void Block(std::uint64_t previous, std::uint64_t current, std::uint64_t incoming,
+               std::uint16_t* out) const {
+        const std::uint64_t index = FormIndex<ScalarOps>(previous, current, incoming);
+        for (int lane = 0; lane < ScalarOps::Words; ++lane) {
+            out[lane] = SumTable[(index >> (16 * lane)) & 0xFFFFu];
+        }
+    }
+};
+
+void HorizontalPassOfStep(const std::uint8_t* source) {
+    HorizontalPassOf<ScalarOps>(ScalarSums{}, source, StepLastSourceWord,
+                                ChainHorizontalPassOfStep);
+}
+
+// Vertical pass over words kFirstWord to kEndWord - 1, no serial chain: about 4 us a
+// generation, the larger half of the scalar path's time.
 // Two words per turn as one 32-bit value: the nibble counts never exceed 9, so no carry
 // crosses a nibble or the word boundary.
 // `state` holds the old cells and receives the new ones; kMirror also writes them to the
@@ -115,17 +138,18 @@ std::uint8_t* WorkGridBytes() {
 }
 
 void StepBufferedScalar() {
-    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(WorkGridBytes());
+    HorizontalPassOfStep(WorkGridBytes());
     VerticalPass<WordsPerRow, StepEndWord, true>(WorkGridBytes());
 }
 
 void StepDirectScalar() {
-    HorizontalPass<HighByte::Rotate, StepLastSourceWord>(ScreenBuffer);
+    HorizontalPassOfStep(ScreenBuffer);
     VerticalPass<WordsPerRow, StepEndWord, false>(ScreenBuffer);
 }
 
 void WordHorizontalPassScalar() {
-    HorizontalPass<HighByte::Shift, WordLastSourceWord>(ScreenBuffer);
+    HorizontalPassOf<ScalarOps>(ScalarSums{}, ScreenBuffer, WordLastSourceWord,
+                                ChainHorizontalPassOfWord);
     TripleSums[GridWords - 1] = 0;
 }
 
@@ -134,6 +158,14 @@ void WordVerticalPassScalar() {
 }
 
 } // namespace
+
+void ChainHorizontalPassOfStep(const std::uint8_t* source) {
+    ChainPass<HighByte::Rotate, StepLastSourceWord>(source);
+}
+
+void ChainHorizontalPassOfWord(const std::uint8_t* source) {
+    ChainPass<HighByte::Shift, WordLastSourceWord>(source);
+}
 
 void BuildSumTable() {
     // Each cell of the word in the index adds one to its own count and to its neighbours'

@@ -3,11 +3,13 @@
 // engine, its tests and its benchmarks: the program calls the entry points of generation.h,
 // which run the fastest path that the processor has.
 //
-// Every path computes, for clean fields, the same even bank, WorkGrid and TripleSums as the
-// scalar path; the scalar path is the reference and the portable fallback.
+// Every path computes the same even bank, WorkGrid and TripleSums as the scalar path, for any
+// field, clean or not; the scalar path is the reference and the portable fallback.
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+
+#include <cstdint>
 
 enum class StepPath { Scalar, Avx2, Avx512 };
 
@@ -61,3 +63,41 @@ extern const StepKernels Avx512StepKernels;
 // table's two nibbles do not depend on one index nibble each.
 bool PrepareAvx2RuleSlices();
 #endif
+
+// The AVX-512 kernels compiled a second time against SIMDe's portable intrinsics, so that the
+// tests run their logic on any processor. Linked into the tests only.
+extern const StepKernels EmulatedAvx512StepKernels;
+
+// ---- The horizontal pass ----
+
+// Bits of the neighbourhood index I. The pass reads the field as one strip of cells,
+//
+//   ... L | c0 c1 c2 c3 | n0 n1 n2 n3 ...
+//          current word   incoming word
+//
+// and packs it where the words' own bytes put the live bits, so the incoming word ORs in
+// without shuffling (its bits land at O = 2I bits 7, 3, 6, 2):
+//
+//   bit of I:  9   8   7   6   5   4   3   2   1   0
+//   cell:      L   c0  c1  n0  n2  c2  c3  n1  n3  -
+constexpr unsigned LeftBit = 0x200, Cell0Bit = 0x100, Cell1Bit = 0x080, Incoming0Bit = 0x040,
+                   Incoming2Bit = 0x020, Cell2Bit = 0x010, Cell3Bit = 0x008, Incoming1Bit = 0x004,
+                   Incoming3Bit = 0x002;
+
+// A field word is clean when its nibbles hold nothing but the live bit.
+constexpr std::uint16_t NotLiveBits = static_cast<std::uint16_t>(~LiveBits);
+
+// The reference horizontal pass: the index threaded through CarryTable word by word, as the
+// tables define it, for any field. The other passes form each index from the neighbouring words,
+// which gives the same index only for clean words; where a word they read is not clean, they
+// give way to these. Source words 1 to StepLastSourceWord (the step variants, high byte rotated)
+// or 1 to WordLastSourceWord (the word-at-a-time variant, high byte shifted).
+void ChainHorizontalPassOfStep(const std::uint8_t* source);
+void ChainHorizontalPassOfWord(const std::uint8_t* source);
+
+// SumTable as three slices, one per group of index bits, for the vector paths' byte shuffles;
+// SumSlicesUsable false, and the gathers used instead, when the table does not split that way.
+// Taken from the current tables by ChooseStepPath. The layout is drawn where they are built.
+constexpr int SumSliceCount = 3;
+extern std::uint8_t SumSlices[SumSliceCount][16];
+extern bool SumSlicesUsable;

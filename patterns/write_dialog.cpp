@@ -31,7 +31,9 @@ void WriteLifeFile() {
     PutLine("          -- Write a Life File. --");
     PutLine(" Give a brief description of the area");
     PutLine(" that you are going to save on disk: ");
-    PutText("[" + std::string(37, ' ') + "]\r");
+    // Appended rather than "[" + std::string: GCC 12's -Wrestrict misreads that operator+ in
+    // optimised sanitizer builds.
+    PutText(std::string("[").append(37, ' ').append("]\r"));
     PutText("[");
     std::optional<std::string> description = ReadTypedLine(static_cast<int>(LifDescriptionLength));
     if (!description) {

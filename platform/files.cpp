@@ -284,6 +284,13 @@ int LinkAndRenameApart(const char* self, const char* temp, const char* target) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : EINTR;
 }
 
+bool IsSameFile(int fd, const std::string& path) {
+    struct stat open_file;
+    struct stat named;
+    return fstat(fd, &open_file) == 0 && stat(path.c_str(), &named) == 0 &&
+           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 // Gives the complete unnamed file `fd` the target's name. A new name is linked at once; an
 // existing file is replaced by a rename, which needs a second name for the new file between
 // the link and the rename.
@@ -298,8 +305,8 @@ std::string LinkUnnamed(int fd, const std::string& folder, const std::string& ta
         std::string temp =
             Join(folder, ".vivarix-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
         error = LinkAndRenameApart(self.c_str(), temp.c_str(), target.c_str());
-        if (error == 0) {
-            return {};
+        if (error == 0 || IsSameFile(fd, target)) {
+            return {}; // the child's status may be lost where children are reaped unasked
         }
     }
     return Reason(error);

@@ -4,6 +4,9 @@
 #include "platform/font.h"
 #include "platform/screen_buffer.h"
 
+#include <algorithm>
+#include <iterator>
+
 // clang-format off
 const std::uint32_t CgaColors[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, // black, blue, green, cyan
@@ -32,6 +35,8 @@ void RenderGraphics(Picture& picture, const VideoState& video) {
     const std::uint32_t colors[4] = {CgaColors[video.background], CgaColors[first + intensity],
                                      CgaColors[first + 2 + intensity],
                                      CgaColors[first + 4 + intensity]};
+    picture.color_count = 4;
+    std::copy(std::begin(colors), std::end(colors), picture.colors);
     for (unsigned byte = 0; byte < 256; ++byte) {
         for (unsigned k = 0; k < 4; ++k) {
             byte_pixels[byte][k] = colors[(byte >> (6 - 2 * k)) & 3];
@@ -54,6 +59,8 @@ void RenderGraphics(Picture& picture, const VideoState& video) {
 // blink bit shown as background intensity).
 void RenderText(Picture& picture) {
     picture.width = TextWidth;
+    picture.color_count = 16;
+    std::copy(std::begin(CgaColors), std::end(CgaColors), picture.colors);
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumnsShown; ++column) {
             const std::size_t at = 2 * static_cast<std::size_t>(row * TextColumnsShown + column);

@@ -11,6 +11,8 @@ struct Picture {
     int height; // 200
     std::uint32_t pixels[MaxPictureWidth * PictureHeight]; // 0x00RRGGBB, rows of `width`
     std::uint32_t border;                                  // the border colour, 0x00RRGGBB
+    int color_count;          // the colours on the screen: 4 in mode 4, 16 in text mode
+    std::uint32_t colors[16]; // pixel value or colour number -> 0x00RRGGBB; every pixel is one
 };
 
 // The sixteen colours of the adapter, 0x00RRGGBB (colour 6 is brown).

@@ -6,7 +6,8 @@
 #   scripts/screenshots.sh PATH/vivarix-headless uses that one
 #
 # The pictures are written as the runner writes them: 320 x 200 for the graphics screens,
-# 640 x 200 for the text pages. The speed-test figures are this machine's own.
+# 640 x 200 for the text pages. The speed-test figures are this machine's own. The animation,
+# glider-gun.gif, is the runner's recording of the 4:3 screen (1280 x 960) at the window's 1x.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -53,10 +54,21 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
-pictures=(title running main-menu edit-menu read-dialog speed-menu speed-results color-menu
-  color-menu-black about-1 about-2)
+# A Gosper glider gun in the top left corner of an empty field, recorded for 120 groups of
+# three generations (two seconds at 180 generations a second) from the moment R runs it.
+keys='xecrgosper{Enter}'
+keys+=$(printf '{Left}%.0s' $(seq 59))$(printf '{Up}%.0s' $(seq 44))
+keys+=' {F1}r{record glider-gun.gif}{wait 119}{stop}xq'
+"$headless" --keys "$keys" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "$0: vivarix-headless ended with status $status recording the gun; docs/images left as they were" >&2
+  exit 1
+fi
+
+pictures=(title.png running.png main-menu.png edit-menu.png read-dialog.png speed-menu.png
+  speed-results.png color-menu.png color-menu-black.png about-1.png about-2.png glider-gun.gif)
 mkdir -p "$root/docs/images"
 for picture in "${pictures[@]}"; do
-  mv "$work/$picture.png" "$root/docs/images/"
+  mv "$work/$picture" "$root/docs/images/"
 done
 echo "docs/images: ${#pictures[@]} pictures written"

@@ -111,7 +111,17 @@ TEST(HeadlessScript, MalformedScriptsAreRejectedBeforeTheProgramRuns) {
     const char* bad[] = {"{F11}",  "{wait}", "{wait x}", "{wait -1}", "{wait 3x}", "{shot}",
                          "{dump}", "{}",     "ab{Enter", "{Up }",     "{{{what}",  "{unknown 1}",
                          "{ F1}",  "{drop}", "{paste}",  "{copy}"};
-    for (const char* keys : bad) {
+    // A recording wants a file, goes one at a time, has a stop for each, and a key between the
+    // stop of one and the start of the next.
+    const char* bad_recordings[] = {"{record}",
+                                    "{shot43}",
+                                    "{stop}",
+                                    "{record a.gif}{record b.gif}",
+                                    "{record a.gif}x{stop}{stop}",
+                                    "{record a.gif}x{stop}{record b.gif}"};
+    std::vector<const char*> all(std::begin(bad), std::end(bad));
+    all.insert(all.end(), std::begin(bad_recordings), std::end(bad_recordings));
+    for (const char* keys : all) {
         std::string events;
         EXPECT_THROW(RunWithKeys(keys, MiniRunLoop(events)), std::invalid_argument) << keys;
         EXPECT_EQ(events, "") << keys;

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_paths.h"
 #include "platform/bios.h"
 #include "tests/support/scenario.h"
 
@@ -162,6 +164,31 @@ TEST(Quit, FromTheFirstMenuThreeThenThirtyGenerations) {
         EXPECT_NE(LiveCells(menu.screen), StartCells); // the text is there
         EXPECT_EQ(s.final_work, Evolve(menu.screen, 3 + 30));
     }
+}
+
+// After Quit in the "Cga" mode the closing generations run the direct step over the menu text
+// left in the screen: every path of the step gives the scalar path's field, so the same keys end
+// on the same screen on every processor.
+TEST(Quit, ClosingGenerationsOverTheMenuTextAlikeOnEveryPath) {
+    const Session s = RunProgram("x{check menu}q");
+    const Field menu = s.at.at("menu").screen;
+    ASSERT_NE(LiveCells(menu), StartCells); // the text is there
+    const bool buffered = BufferedMode;
+    const auto closing = [&menu](StepPath path) {
+        EXPECT_TRUE(ForceStepPath(path));
+        std::memcpy(ScreenBuffer, menu.data(), EvenBankBytes);
+        BufferedMode = false;
+        RunClosingGenerations();
+        return scenario::EvenBank();
+    };
+    const Field scalar = closing(StepPath::Scalar);
+    for (const StepPath path : {StepPath::Avx2, StepPath::Avx512}) {
+        if (StepPathAvailable(path)) {
+            EXPECT_EQ(closing(path), scalar) << fields::NameOf(path);
+        }
+    }
+    ClearForcedStepPath();
+    BufferedMode = buffered;
 }
 
 TEST(Quit, FromALaterMenuThirtyGenerationsAfterGroupsOfThree) {

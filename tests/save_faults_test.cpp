@@ -92,16 +92,14 @@ TEST_F(SaveFaults, FileSizeLimitIsReportedAndTheOldFileSurvives) {
 TEST_F(SaveFaults, KilledDuringSavesLeavesNoTemporaryFile) {
     WriteFile(script_, SaveScript(30));
     std::string whole;
-    // The kills fall within the first fifth of a run as long as this one, some six saves: a
-    // sanitizer build takes longer to start than a fixed window would allow before its first.
-    long run_us = 0;
+    long run_micros = 0; // how long a whole run takes: the kills fall anywhere within it
     {
         ScratchFolder folder;
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(WaitStatus(StartHeadless(script_, folder)), 0);
-        run_us = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                       std::chrono::steady_clock::now() - start)
-                                       .count());
+        run_micros = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
         whole = FileText(folder / "A.LIF");
         ASSERT_GT(whole.size(), 20u);
     }
@@ -113,7 +111,7 @@ TEST_F(SaveFaults, KilledDuringSavesLeavesNoTemporaryFile) {
     for (int round = 0; round < 200; ++round) {
         ScratchFolder folder;
         pid_t child = StartHeadless(script_, folder);
-        usleep(static_cast<useconds_t>(random() % static_cast<unsigned long>(run_us / 5 + 1)));
+        usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(run_micros + 1)));
         kill(child, SIGKILL);
         ReapAll();
         std::vector<std::string> names = FolderNames(folder.path());

@@ -1,5 +1,6 @@
 // The vector paths of the generation step against the scalar path, generation by generation,
-// and the choice between the paths.
+// the scalar path's formed pass against the chain, and the choice between the paths. The AVX-512
+// kernels run natively where the processor has them and, compiled against SIMDe, everywhere.
 
 #include "engine/step_paths.h"
 
@@ -123,21 +124,19 @@ StepState AllLiveField() {
     return StartFrom(reference::RandomField(4, 1.0), 4);
 }
 
-// `generations` generations of `v` from `start`, once on the scalar path and once on `path`,
-// in step: the first difference, with its generation, or empty.
-std::string CompareWithScalar(StepPath path, StepVariant v, const StepState& start,
+// `generations` generations of `v` from `start`, once on the scalar path and once with
+// `kernels`, in step: the first difference, with its generation, or empty.
+std::string CompareWithScalar(const StepKernels& kernels, StepVariant v, const StepState& start,
                               int generations) {
     StepState scalar = start;
     StepState vector = start;
     for (int g = 1; g <= generations; ++g) {
         Put(scalar);
-        ForceStepPath(StepPath::Scalar);
-        RunGeneration(v);
+        RunGeneration(ScalarStepKernels, v);
         scalar = Capture();
 
         Put(vector);
-        ForceStepPath(path);
-        RunGeneration(v);
+        RunGeneration(kernels, v);
         vector = Capture();
 
         const std::string difference = FirstDifference(scalar, vector);
@@ -148,21 +147,53 @@ std::string CompareWithScalar(StepPath path, StepVariant v, const StepState& sta
     return "";
 }
 
-std::string PathName(const ::testing::TestParamInfo<StepPath>& info) {
-    return NameOf(info.param);
+// A path as the tests run it: natively, through the entry points' choice, or the AVX-512 kernels
+// compiled against SIMDe, called directly.
+struct PathCase {
+    StepPath path;
+    bool emulated;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << NameOf(c.path) << (c.emulated ? " (SIMDe)" : "");
 }
 
-class StepPathTest : public ::testing::TestWithParam<StepPath> {
+std::string PathName(const ::testing::TestParamInfo<PathCase>& info) {
+    return std::string(NameOf(info.param.path)) + (info.param.emulated ? "Emulated" : "");
+}
+
+constexpr PathCase Avx2Case{StepPath::Avx2, false};
+constexpr PathCase Avx512Case{StepPath::Avx512, false};
+constexpr PathCase EmulatedAvx512Case{StepPath::Avx512, true};
+
+class StepPathTest : public ::testing::TestWithParam<PathCase> {
   protected:
     void SetUp() override {
         BuildTables();
-        if (!StepPathAvailable(GetParam())) {
-            GTEST_SKIP() << NameOf(GetParam()) << " is not available on this processor";
+        if (!GetParam().emulated && !StepPathAvailable(GetParam().path)) {
+            GTEST_SKIP() << NameOf(GetParam().path) << " is not available on this processor";
         }
+        Prepare();
     }
     void TearDown() override {
         ClearForcedStepPath();
         BuildTables(); // some tests change a table
+    }
+    // After a table change: the path takes what it needs from the tables again.
+    void Prepare() {
+        if (!GetParam().emulated) {
+            ASSERT_TRUE(ForceStepPath(GetParam().path));
+        } else {
+            ChooseStepPath();
+        }
+    }
+    // The kernels under test: what the entry points run with the path forced (the scalar ones
+    // where the path refuses the tables), or the emulated ones.
+    const StepKernels& Kernels() const {
+        return GetParam().emulated ? EmulatedAvx512StepKernels : *ActiveStepKernels;
+    }
+    std::string Compare(StepVariant v, const StepState& start, int generations) const {
+        return CompareWithScalar(Kernels(), v, start, generations);
     }
 };
 
@@ -170,8 +201,10 @@ class StepPathTest : public ::testing::TestWithParam<StepPath> {
 class VectorPathTest : public StepPathTest {};
 
 TEST_P(VectorPathTest, SameAsScalarGenerationByGeneration) {
-    ASSERT_TRUE(ForceStepPath(GetParam()));
-    ASSERT_EQ(ActiveStepPath(), GetParam()) << "the tables as built must suit every path";
+    if (!GetParam().emulated) {
+        ASSERT_EQ(ActiveStepPath(), GetParam().path) << "the tables as built must suit every path";
+    }
+    ASSERT_TRUE(SumSlicesUsable) << "SumTable as built splits into its slices";
 
     struct Case {
         std::string name;
@@ -194,24 +227,61 @@ TEST_P(VectorPathTest, SameAsScalarGenerationByGeneration) {
 
     for (const Case& c : cases) {
         for (const StepVariant v : AllStepVariants) {
-            EXPECT_EQ(CompareWithScalar(GetParam(), v, c.start, c.generations), "")
-                << NameOf(v) << ", " << c.name;
+            EXPECT_EQ(Compare(v, c.start, c.generations), "") << NameOf(v) << ", " << c.name;
         }
     }
 }
 
 // With SumTable[I] = I, TripleSums holds the indices themselves: the vector paths must form
 // exactly the index that the scalar pass carries, including the bits that the real SumTable
-// ignores, and look it up in the table as it stands.
+// ignores, and look it up in the table as it stands. That table still splits into slices (its
+// entries are sums of their bits); with one entry changed it no longer does, and the gathers
+// look the indices up instead.
 TEST_P(VectorPathTest, FormsTheScalarIndex) {
-    for (unsigned i = 0; i < 1024; ++i) {
-        SumTable[i] = static_cast<std::uint16_t>(i);
+    for (const bool sliced : {true, false}) {
+        for (unsigned i = 0; i < 1024; ++i) {
+            SumTable[i] = static_cast<std::uint16_t>(i);
+        }
+        if (!sliced) {
+            SumTable[0x3FE] = 0x8000;
+        }
+        Prepare();
+        ASSERT_EQ(SumSlicesUsable, sliced);
+        for (const unsigned seed : {11u, 12u, 13u}) {
+            const StepState start = StartFrom(reference::RandomField(seed, 0.5), seed);
+            for (const StepVariant v : AllStepVariants) {
+                EXPECT_EQ(Compare(v, start, 3), "")
+                    << NameOf(v) << ", seed " << seed << (sliced ? ", slices" : ", gathers");
+            }
+        }
     }
-    for (const unsigned seed : {11u, 12u, 13u}) {
-        const StepState start = StartFrom(reference::RandomField(seed, 0.5), seed);
+}
+
+// Text pixels and marks left in the field (as after Quit in the "Cga" mode, where the closing
+// generations run over the menu text): every path gives the scalar path's result, which comes
+// from the chain. Random bytes everywhere, and a clean field with a few stray bits, which the
+// formed indices would read differently from the chain.
+TEST_P(VectorPathTest, SameAsScalarOnUncleanFields) {
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 3; ++round) {
+        for (std::uint8_t& b : ScreenBuffer) {
+            b = static_cast<std::uint8_t>(byte(random));
+        }
+        const StepState noise = StartFromScreen(static_cast<unsigned>(round));
+        StepState work_differs = noise;
+        for (std::uint16_t& w : work_differs.work) {
+            w = static_cast<std::uint16_t>(w ^ 0x1248u);
+        }
+        fields::LoadField(reference::RandomField(static_cast<unsigned>(40 + round), 0.3));
+        WriteScreenWord(static_cast<std::size_t>(WordsPerRow * (20 + 30 * round) + 7),
+                        static_cast<std::uint16_t>(0x8000u | (1u << (4 * round))));
+        const StepState stray = StartFromScreen(static_cast<unsigned>(round));
         for (const StepVariant v : AllStepVariants) {
-            EXPECT_EQ(CompareWithScalar(GetParam(), v, start, 3), "")
-                << NameOf(v) << ", seed " << seed;
+            EXPECT_EQ(Compare(v, noise, 30), "") << NameOf(v) << ", noise, round " << round;
+            EXPECT_EQ(Compare(v, work_differs, 30), "")
+                << NameOf(v) << ", WorkGrid differs, round " << round;
+            EXPECT_EQ(Compare(v, stray, 30), "") << NameOf(v) << ", stray bit, round " << round;
         }
     }
 }
@@ -220,26 +290,29 @@ TEST_P(VectorPathTest, FormsTheScalarIndex) {
 // cannot express it, so that path must give way to the scalar one; others look it up whole.
 TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
     RuleTable[0x33] = 0x08; // the high nibble 3 would give 80h elsewhere
-    ASSERT_TRUE(ForceStepPath(GetParam()));
-    if (GetParam() == StepPath::Avx2) {
+    Prepare();
+    if (GetParam().path == StepPath::Avx2) {
         EXPECT_EQ(ActiveStepPath(), StepPath::Scalar);
     }
     // Births in two neighbouring cells of one byte (index 33h) are common in a field this dense.
     const StepState start = StartFrom(reference::RandomField(21, 0.35), 21);
     for (const StepVariant v : AllStepVariants) {
-        EXPECT_EQ(CompareWithScalar(GetParam(), v, start, 10), "") << NameOf(v);
+        EXPECT_EQ(Compare(v, start, 10), "") << NameOf(v);
     }
 }
 
 TEST_P(VectorPathTest, SelfCheckPassesAndPutsTheArraysBack) {
+    if (GetParam().emulated) {
+        GTEST_SKIP() << "the emulated kernels are no path of the program";
+    }
     const StepState before = StartUpField();
     Put(before);
-    EXPECT_TRUE(StepPathPassesSelfCheck(GetParam()));
+    EXPECT_TRUE(StepPathPassesSelfCheck(GetParam().path));
     EXPECT_EQ(FirstDifference(before, Capture()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VectorPathTest, ::testing::Values(StepPath::Avx2, StepPath::Avx512),
-                         PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, VectorPathTest,
+                         ::testing::Values(Avx2Case, Avx512Case, EmulatedAvx512Case), PathName);
 
 // Every path, the scalar one included.
 class AnyPathTest : public StepPathTest {};
@@ -256,7 +329,6 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
         {StepVariant::Direct, WordsPerRow, 97 * WordsPerRow},
         {StepVariant::WordAtATime, WordsPerRow, 99 * WordsPerRow},
     };
-    ASSERT_TRUE(ForceStepPath(GetParam()));
     std::mt19937 random(99);
     std::uniform_int_distribution<int> byte(0, 255);
     for (const Range& r : ranges) {
@@ -274,7 +346,7 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
             std::memcpy(work_before, WorkGrid, sizeof work_before);
 
             for (int g = 0; g < 3; ++g) {
-                RunGeneration(r.variant);
+                RunGeneration(Kernels(), r.variant);
             }
             const bool buffered = r.variant == StepVariant::Buffered;
             for (int w = 0; w < static_cast<int>(ScreenBufferBytes / 2); ++w) {
@@ -297,8 +369,53 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AnyPathTest,
-                         ::testing::Values(StepPath::Scalar, StepPath::Avx2, StepPath::Avx512),
+                         ::testing::Values(PathCase{StepPath::Scalar, false}, Avx2Case, Avx512Case,
+                                           EmulatedAvx512Case),
                          PathName);
+
+// The scalar path's own horizontal pass forms its indices from the neighbouring words and falls
+// back on the chain where a word is not clean: its TripleSums are the chain's on every field.
+// SumTable[I] = I shows the index itself.
+TEST(ScalarPath, HorizontalPassIsTheChain) {
+    BuildTables();
+    ASSERT_TRUE(ForceStepPath(StepPath::Scalar));
+    for (unsigned i = 0; i < 1024; ++i) {
+        SumTable[i] = static_cast<std::uint16_t>(i);
+    }
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 6; ++round) {
+        if (round % 2 == 0) {
+            fields::LoadField(reference::RandomField(static_cast<unsigned>(round), 0.5));
+        } else {
+            for (std::uint8_t& b : ScreenBuffer) {
+                b = static_cast<std::uint8_t>(byte(random));
+            }
+        }
+        const StepState start = StartFromScreen(static_cast<unsigned>(round));
+        struct Pass {
+            StepVariant variant;
+            void (*chain)(const std::uint8_t*);
+            int sums; // TripleSums[0] to [sums - 1] come from the pass
+        };
+        for (const Pass& pass :
+             {Pass{StepVariant::Direct, ChainHorizontalPassOfStep, StepLastSourceWord},
+              Pass{StepVariant::WordAtATime, ChainHorizontalPassOfWord, WordLastSourceWord}}) {
+            Put(start);
+            pass.chain(ScreenBuffer);
+            std::uint16_t chain[GridWords];
+            std::memcpy(chain, TripleSums, sizeof chain);
+            Put(start);
+            RunGeneration(pass.variant);
+            for (int k = 0; k < pass.sums; ++k) {
+                ASSERT_EQ(TripleSums[k], chain[k])
+                    << NameOf(pass.variant) << ", round " << round << ", word " << k;
+            }
+        }
+    }
+    ClearForcedStepPath();
+    BuildTables();
+}
 
 // The program's entry points run the fastest path the processor has; a path it lacks cannot be
 // forced.

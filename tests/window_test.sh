@@ -8,20 +8,6 @@ set -euo pipefail
 program=$(realpath "$1")
 probe=$(realpath "$2")
 headless=$(realpath "$3")
-for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "window_test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "window_test: $*" >&2
@@ -29,37 +15,8 @@ fail() {
   exit 1
 }
 
-# The server picks a free display number itself and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-
-# start_program [FILE]
-start_program() {
-  (cd "$work" && exec timeout 60 "$program" "$@") >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=
-  for _ in $(seq 200); do
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/program.log")"
-    window=$(xdotool search --onlyvisible --name '^VIVARIX' | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$window"
-}
-
-# Waits for the program to end and checks its exit code.
-expect_exit() {
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=
-  [ "$status" -eq "$1" ] || fail "exit code $status instead of $1 after $2: $(cat "$work/program.log")"
-}
+source "$(dirname "$0")/support/x_session.sh"
+command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
 
 # Share of the pixels of a colour in the part of the window (percent of width and height), in
 # per mille: share COLOR [LEFT TOP RIGHT BOTTOM].
@@ -89,17 +46,11 @@ coloured_pixels() {
     r != g || g != b { n += $2 } END { print n + 0 }'
 }
 
-# Retries a check for a few seconds, as the picture follows the program a frame later.
-eventually() {
-  local what=$1
-  shift
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.1
-  done
+# What a check that does not come true keeps of the window.
+last_look() {
   shot=1
   [ -n "${VIVARIX_WINDOW_SHOTS:-}" ] && "$probe" colors --save "$VIVARIX_WINDOW_SHOTS/failed.ppm" "$window" >/dev/null
-  fail "$what"
+  return 0
 }
 
 keep_shot() {

@@ -1,8 +1,8 @@
 #pragma once
 // The public pattern formats that the load dialog reads besides .LIF: RLE (".rle"), plaintext
 // (".cells"), Life 1.05 and Life 1.06 (told by their first line); and the two of them that the
-// save dialog writes, RLE and plaintext. Every parser here has
-// ParseLif's contract: pure, bounded, an empty string or a reason of at most 40 characters.
+// save dialog writes, RLE and plaintext. Every parser here has ParseLif's contract: pure,
+// bounded, an empty string or a reason of at most 40 characters.
 // Unlike .LIF, these formats place cells at any coordinates, negative ones included: the cells
 // are moved so that the leftmost live column and the topmost live row become offset 0.
 
@@ -38,13 +38,13 @@ std::string RuleProblem(std::string_view rule);
 PatternFormat WrittenFormatOf(std::string_view name);
 
 // RLE as other Life programs write it, lines ended by CR LF: "#N" and the description (the
-// line is there even when the description is empty, the tag alone), the header "x = W, y = H, rule
-// = B3/S23" giving the live cells' bounding box, then the runs of that box, at most 70 characters a
-// line, ended by "!". An empty pattern is "x = 0, y = 0" with no runs.
+// tag alone when it is empty), the header "x = W, y = H, rule = B3/S23" giving the size of the
+// live cells' bounding box, then the runs of that box, at most 70 characters a line, and "!".
+// An empty pattern is "x = 0, y = 0" and "!".
 std::string FormatRle(const LifPattern& pattern);
 
-// Plaintext: "!Name:" and the description (as RLE's "#N" line), then every row of the live cells'
-// bounding box in full, "." dead and "O" live; lines ended by CR LF.
+// Plaintext: "!Name:" and the description (the tag alone when it is empty), then every row of
+// the live cells' bounding box in full, "." dead and "O" live; lines ended by CR LF.
 std::string FormatPlaintext(const LifPattern& pattern);
 
 // The file's text in the format WrittenFormatOf gives for `name`.

@@ -31,10 +31,12 @@ constexpr const char* Usage =
     "Script: characters stand for themselves; {F1} ... {F10}, {Up} {Down} {Left} {Right}\n"
     "{Home} {End} {PgUp} {PgDn} {Ins} {Del} {Enter} {Esc} {Tab} {Backspace} {Space} name\n"
     "keys; {wait N} lets N key tests find no key before the next key; {shot FILE.png} saves\n"
-    "the screen as a picture and {dump FILE} the 16384 bytes of display memory, both when\n"
-    "the program next waits for a key; {drop FILE} and {paste TEXT} hand it a pattern\n"
-    "file or text (| for a line end) and {copy FILE} writes the field there as RLE, as a\n"
-    "drop, Ctrl+V and Ctrl+C do in the window; {{ is a literal brace.\n"
+    "the screen as a picture, {shot43 FILE.png} as a 4:3 monitor shows it (1280 x 960), and\n"
+    "{dump FILE} the 16384 bytes of display memory, all when the program next waits for a\n"
+    "key; {record FILE.gif} ... {stop} records the 4:3 screen as an animated GIF, a frame\n"
+    "for every wait, at 180 generations a second; {drop FILE} and {paste TEXT} hand it a\n"
+    "pattern file or text (| for a line end) and {copy FILE} writes the field there as\n"
+    "RLE, as a drop, Ctrl+V and Ctrl+C do in the window; {{ is a literal brace.\n"
     "\n"
     "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error,\n"
     "a FILE that is no pattern the field can hold, or a file the runner cannot read or\n"
@@ -135,7 +137,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return RunHeadless(ParseArguments(argc, argv)).exit_status;
+        const HeadlessResult result = RunHeadless(ParseArguments(argc, argv));
+        for (const std::string& notice : result.notices) {
+            std::cerr << "vivarix-headless: " << notice << '\n';
+        }
+        return result.exit_status;
     } catch (const UsageFault& fault) {
         std::cerr << "vivarix-headless: " << fault.what() << "\n\n" << Usage;
     } catch (const std::exception& failure) {

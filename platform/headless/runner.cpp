@@ -8,9 +8,10 @@
 #include "platform/console.h"
 #include "platform/desktop.h"
 #include "platform/frontend.h"
+#include "platform/gif_recorder.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/png.h"
 #include "platform/headless/script.h"
+#include "platform/png.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
 #include "ui/program.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int ScriptRanOut = 3;
+constexpr double RecordTickSeconds = 1.0 / 60.0; // a frame of the window at 1x
 
 Picture shot_picture; // too large for the stack
 
@@ -43,13 +45,15 @@ class ScriptFrontEnd final : public FrontEnd {
         tracing_ = trace_file_.is_open() || options.keep_trace;
     }
 
-    void KeyTestFoundNone(int empty_tests) override {
-        if (empty_tests > steps_[next_].wait) {
-            TypeNext();
+    ~ScriptFrontEnd() override {
+        if (GifRecordingActive()) {
+            StopGifRecording(record_clock_s_); // the run failed: the file matters no more
         }
     }
 
-    void WaitForKey() override { TypeNext(); }
+    void KeyTestFoundNone(int empty_tests) override { Moment(empty_tests > steps_[next_].wait); }
+
+    void WaitForKey() override { Moment(true); }
     void KeyTaken() override {}
     void Delay(int) override {} // nobody watches: the run goes on at once
 
@@ -90,6 +94,14 @@ class ScriptFrontEnd final : public FrontEnd {
     }
 
     std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }
+    std::vector<std::string> TakeNotices() { return std::move(notices_); }
+
+    // A recording that the script did not stop ends with the run.
+    void StopRecording() {
+        if (GifRecordingActive() && !StopGifRecording(record_clock_s_)) {
+            throw std::runtime_error("cannot write " + recording_path_);
+        }
+    }
 
     // The trace file is written as the run goes; a write that failed on the way (a full disk)
     // shows only here.
@@ -103,6 +115,40 @@ class ScriptFrontEnd final : public FrontEnd {
     }
 
   private:
+    // The program waits: the recording's frame, then, if it is time, the next key.
+    void Moment(bool typing) {
+        ScriptStep& step = steps_[next_];
+        if (!step.record.empty()) {
+            StartRecording(step.record);
+            step.record.clear();
+        } else if (GifRecordingActive()) {
+            RenderPicture(shot_picture);
+            Check(AddGifFrame(shot_picture, record_clock_s_));
+            record_clock_s_ += RecordTickSeconds;
+        }
+        if (typing) {
+            TypeNext();
+        }
+    }
+
+    void StartRecording(const std::string& path) {
+        RenderPicture(shot_picture);
+        if (!StartGifRecording(path, shot_picture, 0.0, options_.gif_size_limit_bytes)) {
+            throw std::runtime_error("cannot write " + path);
+        }
+        recording_path_ = path;
+        record_clock_s_ = RecordTickSeconds;
+    }
+
+    void Check(GifFrameResult result) {
+        if (result == GifFrameResult::WriteFailed) {
+            throw std::runtime_error("cannot write " + recording_path_);
+        }
+        if (result == GifFrameResult::LimitReached) {
+            notices_.push_back("recording stopped at the size limit: " + recording_path_);
+        }
+    }
+
     // The moment a person would type: first what the script wants captured, then the key.
     void TypeNext() {
         ScriptStep& step = steps_[next_];
@@ -145,6 +191,13 @@ class ScriptFrontEnd final : public FrontEnd {
             RenderPicture(shot_picture);
             WritePicturePng(shot_picture, command.argument);
             break;
+        case ScriptCommandKind::Shot43:
+            RenderPicture(shot_picture);
+            WritePicture43Png(shot_picture, command.argument);
+            break;
+        case ScriptCommandKind::StopRecording:
+            StopRecording();
+            break;
         case ScriptCommandKind::Dump:
             WriteDump(command.argument);
             break;
@@ -173,6 +226,9 @@ class ScriptFrontEnd final : public FrontEnd {
     bool tracing_ = false;
     std::vector<std::string> kept_trace_;
     std::string copy_path_;
+    std::string recording_path_;
+    double record_clock_s_ = 0.0; // the recording's time: a tick for every moment
+    std::vector<std::string> notices_;
 };
 
 // Whatever way the run ends, the process is left as it was found.
@@ -214,7 +270,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<v
         }
         entry ? entry() : VivarixMain();
     });
+    front_end.StopRecording();
     front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();
+    result.notices = front_end.TakeNotices();
     return result;
 }

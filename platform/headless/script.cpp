@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/console.h"
@@ -91,6 +92,10 @@ class Parser {
             next_.codes[0] = code;
             next_.code_count = 1;
         }
+        EndStep();
+    }
+
+    void EndStep() {
         steps_.push_back(std::move(next_));
         next_ = ScriptStep{};
         explicit_wait_ = false;
@@ -98,10 +103,10 @@ class Parser {
 
     // A door is typed as a key is, at the moment the next key would be.
     void Door(std::string_view word, std::string_view item, std::string_view rest) {
-        if (rest.empty()) {
-            Fail(SameName(word, "paste") ? "a text is needed" : "a file name is needed", item);
-        }
         if (SameName(word, "paste")) {
+            if (rest.empty()) {
+                Fail("a text is needed", item);
+            }
             next_.door = ScriptDoorKind::Paste;
             // Line ends only lay the script out, here too; "|" stands for one.
             for (char c : rest) {
@@ -111,11 +116,9 @@ class Parser {
             }
         } else {
             next_.door = SameName(word, "drop") ? ScriptDoorKind::Drop : ScriptDoorKind::Copy;
-            next_.door_argument = std::filesystem::absolute(std::string(rest)).string();
+            next_.door_argument = AbsoluteFile(item, rest);
         }
-        steps_.push_back(std::move(next_));
-        next_ = ScriptStep{};
-        explicit_wait_ = false;
+        EndStep();
     }
 
     void Item(std::string_view item) {
@@ -128,14 +131,21 @@ class Parser {
             const long long sum = (explicit_wait_ ? next_.wait : 0) + ParseWait(item, rest);
             next_.wait = static_cast<int>(std::min<long long>(sum, INT_MAX));
             explicit_wait_ = true;
-        } else if (SameName(word, "shot") || SameName(word, "dump")) {
-            if (rest.empty()) {
-                Fail("a file name is needed", item);
+        } else if (SameName(word, "record")) {
+            // It starts at the step's first wait, before the step's own commands.
+            if (recording_ || StopsRecording(next_)) {
+                Fail("a recording goes on or stops here", item);
             }
-            const auto kind =
-                SameName(word, "shot") ? ScriptCommandKind::Shot : ScriptCommandKind::Dump;
-            // Absolute now: the program may run in another directory.
-            next_.commands.push_back({kind, std::filesystem::absolute(std::string(rest)).string()});
+            next_.record = AbsoluteFile(item, rest);
+            recording_ = true;
+        } else if (SameName(item, "stop")) {
+            if (!recording_) {
+                Fail("no recording to stop", item);
+            }
+            next_.commands.push_back({ScriptCommandKind::StopRecording, {}});
+            recording_ = false;
+        } else if (const auto kind = FileCommand(word)) {
+            next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
         } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
             Door(word, item, rest);
         } else if (SameName(word, "check")) {
@@ -151,9 +161,40 @@ class Parser {
         }
     }
 
+    static std::optional<ScriptCommandKind> FileCommand(std::string_view word) {
+        struct Command {
+            std::string_view name;
+            ScriptCommandKind kind;
+        };
+        static constexpr Command Commands[] = {{"shot", ScriptCommandKind::Shot},
+                                               {"shot43", ScriptCommandKind::Shot43},
+                                               {"dump", ScriptCommandKind::Dump}};
+        for (const Command& command : Commands) {
+            if (SameName(word, command.name)) {
+                return command.kind;
+            }
+        }
+        return std::nullopt;
+    }
+
+    static bool StopsRecording(const ScriptStep& step) {
+        return std::any_of(step.commands.begin(), step.commands.end(), [](const ScriptCommand& c) {
+            return c.kind == ScriptCommandKind::StopRecording;
+        });
+    }
+
+    // Absolute now: the program may run in another directory.
+    static std::string AbsoluteFile(std::string_view item, std::string_view name) {
+        if (name.empty()) {
+            Fail("a file name is needed", item);
+        }
+        return std::filesystem::absolute(std::string(name)).string();
+    }
+
     std::vector<ScriptStep> steps_;
     ScriptStep next_;
     bool explicit_wait_ = false;
+    bool recording_ = false; // a {record} is not yet followed by its {stop}
 };
 
 } // namespace

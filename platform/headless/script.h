@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-enum class ScriptCommandKind { Shot, Dump, Check };
+enum class ScriptCommandKind { Shot, Shot43, Dump, Check, StopRecording };
 
 struct ScriptCommand {
     ScriptCommandKind kind;
@@ -21,6 +21,7 @@ enum class ScriptDoorKind { None, Drop, Paste, Copy };
 // stands for the moment the script runs out.
 struct ScriptStep {
     std::vector<ScriptCommand> commands; // carried out just before the key is typed
+    std::string record;                  // a GIF to record into from the step's first wait on
     int wait = 1;       // the key is typed by a key test after more than this many found none
     int code_count = 0; // 1 for a plain key, 2 for an extended one, 0 at the end
     std::uint8_t codes[2] = {0, 0}; // as posted: the code, or 0 and the scan code
@@ -28,5 +29,6 @@ struct ScriptStep {
     std::string door_argument; // the file dropped (absolute), the text pasted, the copy's file
 };
 
-// Throws std::invalid_argument, naming the fault, for a malformed script.
+// Throws std::invalid_argument, naming the fault, for a malformed script: among others a
+// {record} while another goes on or in the step whose {stop} ends one, a {stop} with none.
 std::vector<ScriptStep> ParseScript(std::string_view script);

@@ -1,7 +1,10 @@
 #include "platform/sdl/window.h"
 
+#include "platform/capture_files.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
+#include "platform/gif_recorder.h"
+#include "platform/png.h"
 #include "platform/render.h"
 #include "platform/sdl/keyboard.h"
 
@@ -9,12 +12,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60.0;
+constexpr double NoticeSeconds = 4.0;
 
 // Pace levels 0 to MaxPacedLevel show 1, 2, 4, ... groups of generations per frame; the level
 // above them runs unthrottled.
@@ -101,6 +108,9 @@ std::string WindowTitle(int level, const std::string& file_name) {
 } // namespace
 
 SdlWindow::~SdlWindow() {
+    if (GifRecordingActive()) {
+        StopGifRecording(ClockSeconds()); // closed or quit while recording: the file is whole
+    }
     speaker_.Close();
     DestroyTextures();
     if (renderer_ != nullptr) {
@@ -170,6 +180,7 @@ void SdlWindow::WaitForKey() {
         if (needs_present_) {
             Present();
         }
+        ExpireNotice();
     }
     // The pace counts from the key on: the program has done nothing while it waited.
     groups_this_frame_ = 0;
@@ -278,6 +289,16 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         ChangePace(scancode == SDL_SCANCODE_F12 ? 1 : -1);
         return;
     }
+    // Ctrl+F5 and Ctrl+Alt+F5 as PC emulators have them; Ctrl+Shift+F5 records as well, on
+    // desktops where Ctrl+Alt+F5 changes to another virtual console.
+    if ((mod & KMOD_CTRL) != 0 && scancode == SDL_SCANCODE_F5) {
+        if ((mod & (KMOD_ALT | KMOD_SHIFT)) != 0) {
+            StartOrStopRecording();
+        } else {
+            SaveScreenshot();
+        }
+        return;
+    }
     if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym)) {
         return;
     }
@@ -329,11 +350,82 @@ void SdlWindow::ClipboardText(const char* text, int length) {
 void SdlWindow::ChangePace(int step) {
     pace_level_ = std::clamp(pace_level_ + step, 0, UnthrottledLevel);
     groups_this_frame_ = 0;
-    SDL_SetWindowTitle(window_, WindowTitle(pace_level_, file_name_).c_str());
+    ShowTitle();
+}
+
+void SdlWindow::SaveScreenshot() {
+    const std::string path = NewCaptureFile(PicturesFolder(), std::time(nullptr), "png").string();
+    RenderPicture(picture);
+    try {
+        WritePicture43Png(picture, path);
+        ShowNotice("saved " + path);
+    } catch (const std::runtime_error&) {
+        ShowNotice("cannot write " + path);
+    }
+}
+
+void SdlWindow::StartOrStopRecording() {
+    const double now = ClockSeconds();
+    if (GifRecordingActive()) {
+        ShowNotice((StopGifRecording(now) ? "saved " : "cannot write ") + recording_path_);
+        return;
+    }
+    recording_path_ = NewCaptureFile(PicturesFolder(), std::time(nullptr), "gif").string();
+    RenderPicture(picture);
+    if (StartGifRecording(recording_path_, picture, now)) {
+        ShowTitle();
+    } else {
+        ShowNotice("cannot write " + recording_path_);
+    }
+}
+
+// Every picture the window is about to show, while a recording goes on.
+void SdlWindow::RecordFrame() {
+    switch (AddGifFrame(picture, ClockSeconds())) {
+    case GifFrameResult::Recorded:
+        break;
+    case GifFrameResult::LimitReached:
+        ShowNotice("recording stopped at " + std::to_string(GifSizeLimitBytes / 1'000'000) +
+                   " MB: saved " + recording_path_);
+        break;
+    case GifFrameResult::WriteFailed:
+        ShowNotice("cannot write " + recording_path_);
+        break;
+    }
+}
+
+void SdlWindow::ShowNotice(const std::string& text) {
+    notice_ = text;
+    notice_until_s_ = ClockSeconds() + NoticeSeconds;
+    ShowTitle();
+}
+
+void SdlWindow::ExpireNotice() {
+    if (!notice_.empty() && ClockSeconds() >= notice_until_s_) {
+        notice_.clear();
+        ShowTitle();
+    }
+}
+
+// The pace and the pattern named on the command line, then whether a recording goes on, then a
+// notice.
+void SdlWindow::ShowTitle() {
+    std::string title = WindowTitle(pace_level_, file_name_);
+    if (GifRecordingActive()) {
+        title += " - recording " + std::filesystem::path(recording_path_).filename().string();
+    }
+    if (!notice_.empty()) {
+        title += " - " + notice_;
+    }
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlWindow::Present() {
     RenderPicture(picture);
+    if (GifRecordingActive()) {
+        RecordFrame();
+    }
+    ExpireNotice();
     // A program waiting for a key shows the same picture frame after frame; drawing it anew
     // would cost a software renderer most of a core.
     if (!needs_present_ && SameAsShown()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window front end: shows display memory in an SDL window, turns key presses into console
-// key codes, sounds the speaker and paces the run loop to the display's frames.
+// key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
+// picture or records it as the user asks.
 
 #include "platform/frontend.h"
 #include "platform/sdl/square_wave.h"
@@ -41,6 +42,12 @@ class SdlWindow final : public FrontEnd {
     void HandleText(const char* text);
     bool HandleDoorKey(SDL_Keycode letter);
     void ChangePace(int step);
+    void SaveScreenshot();
+    void StartOrStopRecording();
+    void RecordFrame();
+    void ShowNotice(const std::string& text);
+    void ExpireNotice();
+    void ShowTitle();
     bool PrepareTextures(int picture_width, int prescaled_width, int prescaled_height);
     void DestroyTextures();
 
@@ -57,6 +64,9 @@ class SdlWindow final : public FrontEnd {
     double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
     unsigned long keys_posted_ = 0; // key codes, patterns and copy requests posted so far
     bool needs_present_ = false;    // the window lost or changed its picture
+    std::string recording_path_;    // the GIF being recorded, or the last one
+    std::string notice_;            // shown in the title for a few seconds
+    double notice_until_s_ = 0.0;
 
     std::string file_name_; // the pattern named on the command line, for the title
 };

@@ -1,0 +1,42 @@
+#pragma once
+// Records what a front end shows as an animated GIF of the 4:3 picture (platform/picture.h).
+//
+// Each picture that differs from the one before becomes a GIF frame shown for as long as the
+// picture was: its delay runs to the time the next changed picture came, in the centiseconds
+// of the format. Browsers show a frame of less than 2 centiseconds for 10, so a picture that
+// was shown for less is left out and the next one takes its place and its time: the GIF keeps
+// the speed of the run at up to 50 frames a second. A frame holds only the rectangle that
+// changed, with the colours of its own picture (4, or 16 on a text page); inside it, pixels
+// that stayed as they were are transparent when a colour index is free for that, which keeps
+// the file small. The GIF loops.
+//
+// One recording at a time; the front end gives the times, on any clock in seconds.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/render.h"
+
+constexpr std::uint64_t GifSizeLimitBytes = 200'000'000; // "200 MB"
+constexpr int GifMinDelayCs = 2;
+
+// Starts a recording into `path`, replacing a file of that name, with `first` shown from
+// `time_s` on. False, and no recording, when the file cannot be created. Once it holds its
+// first frame, the file stays within `size_limit_bytes`.
+bool StartGifRecording(const std::string& path, const Picture& first, double time_s,
+                       std::uint64_t size_limit_bytes = GifSizeLimitBytes);
+
+bool GifRecordingActive();
+
+enum class GifFrameResult {
+    Recorded,     // the recording goes on
+    LimitReached, // the next frame might not have fitted: the recording is stopped, complete
+    WriteFailed,  // the recording is stopped; the file is not a whole GIF
+};
+
+// `picture`, shown from `time_s` on; an unchanged picture adds nothing.
+GifFrameResult AddGifFrame(const Picture& picture, double time_s);
+
+// Ends the recording with the last picture shown until `time_s`; false when the file could
+// not be written whole.
+bool StopGifRecording(double time_s);

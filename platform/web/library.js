@@ -1,0 +1,24 @@
+// The imports of the web front end (web_page.cpp, main.cpp). Each hands the work to the page
+// (page.js), which sets Module.vivarixPage before the program's script loads.
+mergeInto(LibraryManager.library, {
+  // The program's only way of giving the browser a turn: Asyncify unwinds the program's stack
+  // here and rewinds it when the page calls wakeUp.
+  vivarix_web_wait: function (kind, delayMs) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.vivarixPage.wait(kind, delayMs, wakeUp);
+    });
+  },
+  vivarix_web_show_picture: function (rgba, width, height, border) {
+    Module.vivarixPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width,
+                                   height, border);
+  },
+  vivarix_web_tone: function (freqHz) {
+    Module.vivarixPage.tone(freqHz);
+  },
+  vivarix_web_show_title: function (title) {
+    Module.vivarixPage.showTitle(UTF8ToString(title));
+  },
+  vivarix_web_ended: function (exitCode) {
+    Module.vivarixPage.ended(exitCode);
+  },
+});

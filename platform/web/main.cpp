@@ -1,0 +1,50 @@
+// The program in a web page. The page (page.js) mounts the program's folder from the browser's
+// storage before main runs, and calls the exported functions below from its key handler.
+
+#include "platform/files.h"
+#include "platform/frontend.h"
+#include "platform/screen_buffer.h"
+#include "platform/web/web_page.h"
+#include "ui/program.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+namespace {
+WebPage page;
+} // namespace
+
+extern "C" {
+void vivarix_web_ended(int exit_code); // library.js
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_post_key(int code) {
+    page.PostKey(static_cast<std::uint8_t>(code));
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_post_extended_key(int scan_code) {
+    page.PostExtended(static_cast<std::uint8_t>(scan_code));
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
+    page.ChangePace(step);
+}
+
+// For the browser test: the display memory, ScreenBufferBytes bytes.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vivarix_web_display_memory() {
+    return ScreenBuffer;
+}
+}
+
+int main() {
+    // Emscripten's umask starts at 0777, which would leave every file the program writes
+    // unreadable, to the program too; a desktop's usual mask instead.
+    umask(022);
+    // Where the page's file system holds the shipped collection.
+    SetCollectionFolder("/collection");
+    page.ShowPace();
+    InstallFrontEnd(&page);
+    const int exit_code = RunProgram(VivarixMain);
+    InstallFrontEnd(nullptr);
+    vivarix_web_ended(exit_code);
+    return exit_code;
+}

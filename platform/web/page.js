@@ -1,0 +1,357 @@
+// The page around the program: the canvas, the keyboard, the speaker, the program's folder in
+// the browser's storage and the two file buttons. Loaded before vivarix-web.js, which finds the
+// Module set up here.
+'use strict';
+
+(function () {
+  // The program's current folder, kept in IndexedDB across visits; the collection is read from
+  // /collection, packed with the program.
+  const Folder = '/vivarix';
+
+  // How the program asks to be woken (WaitKind in web_page.cpp).
+  const WaitKey = 0;
+  const WaitFrame = 1;
+  const WaitTurn = 2;
+  const WaitDelay = 3;
+
+  // A frame is taken at most every 3/4 of a 60 Hz frame, so that a faster display does not
+  // run the field faster.
+  const MinFrameGapMs = 0.75 * 1000 / 60;
+
+  // The picture takes 4:3 of the space, framed by a border of 1/30 of its height on every side.
+  const BorderParts = 30;
+  const UnitsWide = 4 * BorderParts + 2 * 3;
+  const UnitsHigh = 3 * BorderParts + 2 * 3;
+
+  // Keys matched by position (KeyboardEvent.code), so that the keyboard layout does not move
+  // them: character codes, and scan codes of extended keys (0, then the scan code).
+  const PlainKeys = {Enter: 13, NumpadEnter: 13, Escape: 27, Backspace: 8, Tab: 9};
+  const ExtendedKeys = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+  };
+  // A keypad key that types no digit (NumLock off) is the PC's cursor block.
+  const KeypadKeys = {
+    Numpad8: 72, Numpad2: 80, Numpad4: 75, Numpad6: 77, Numpad7: 71, Numpad1: 79,
+    Numpad9: 73, Numpad3: 81, Numpad0: 82, NumpadDecimal: 83,
+  };
+
+  const frame = document.getElementById('frame');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const endedLine = document.getElementById('ended');
+  const fileInput = document.getElementById('file-input');
+  const bringButton = document.getElementById('bring');
+  const downloadButton = document.getElementById('download');
+  const fileList = document.getElementById('files');
+
+  // The picture at one canvas pixel per screen pixel; drawn blown up onto the visible canvas.
+  const source = document.createElement('canvas');
+  const sourceContext = source.getContext('2d');
+  let sourceImage = null;
+  let hasPicture = false;
+
+  let keyWake = null;      // wakes the program waiting for a key
+  let lastFrameMs = -Infinity;
+  let audio = null;        // opened at the first key: browsers allow sound only after one
+  let oscillator = null;
+  let ended = false;
+
+  // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
+  // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
+  // 'ended'; and when the program first waited, which is when the title page shows.
+  const page = {
+    state: 'loading',
+    firstWaitMs: null,
+    exitCode: null,
+
+    wait(kind, delayMs, wakeUp) {
+      if (page.firstWaitMs === null) {
+        page.firstWaitMs = performance.now();
+      }
+      const wake = function () {
+        page.state = 'running';
+        wakeUp();
+      };
+      if (kind === WaitKey) {
+        page.state = 'reading';
+        keyWake = wake;
+        refreshFileList(); // the program may have written a file since it last waited
+      } else if (kind === WaitFrame) {
+        page.state = 'waiting';
+        requestAnimationFrame(function next(now) {
+          if (now - lastFrameMs < MinFrameGapMs) {
+            requestAnimationFrame(next);
+            return;
+          }
+          lastFrameMs = now;
+          wake();
+        });
+      } else if (kind === WaitTurn) {
+        // A message comes back at once, without the clamping of timers.
+        const channel = new MessageChannel();
+        channel.port1.onmessage = wake;
+        channel.port2.postMessage(null);
+      } else if (kind === WaitDelay) {
+        page.state = 'waiting';
+        setTimeout(wake, delayMs);
+      }
+    },
+
+    showPicture(rgba, width, height, border) {
+      if (sourceImage === null || sourceImage.width !== width || sourceImage.height !== height) {
+        source.width = width;
+        source.height = height;
+        sourceImage = new ImageData(width, height);
+      }
+      sourceImage.data.set(rgba);
+      sourceContext.putImageData(sourceImage, 0, 0);
+      frame.style.backgroundColor = '#' + border.toString(16).padStart(6, '0');
+      hasPicture = true;
+      drawPicture();
+    },
+
+    tone(freqHz) {
+      if (audio === null) {
+        return;
+      }
+      if (oscillator !== null) {
+        oscillator.stop();
+        oscillator.disconnect();
+        oscillator = null;
+      }
+      if (freqHz === 0) {
+        audio.suspend(); // a silent speaker costs nothing
+        return;
+      }
+      oscillator = audio.createOscillator();
+      oscillator.type = 'square';
+      oscillator.frequency.value = freqHz;
+      const gain = audio.createGain();
+      gain.gain.value = 0.09;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+      audio.resume();
+    },
+
+    showTitle(title) {
+      document.title = title;
+    },
+
+    ended(exitCode) {
+      ended = true;
+      page.exitCode = exitCode;
+      page.state = 'ended';
+      page.tone(0);
+      endedLine.hidden = false;
+    },
+
+    // For the browser test: the files of the program's folder, newest first, and a copy of the
+    // 16384 bytes of display memory.
+    files() {
+      return listFiles();
+    },
+
+    displayMemory() {
+      const at = Module._vivarix_web_display_memory();
+      return Array.from(Module.HEAPU8.subarray(at, at + 16384));
+    },
+  };
+
+  // The largest 4:3 picture with its border that fits the frame, centred; the canvas holds the
+  // picture blown up by whole factors with nearest neighbour, so that its pixels stay crisp, and
+  // the browser's smooth stretch to the final size only blends the seams between them.
+  function drawPicture() {
+    const unit = Math.min(frame.clientWidth / UnitsWide, frame.clientHeight / UnitsHigh);
+    const width = unit * 4 * BorderParts;
+    const height = unit * 3 * BorderParts;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    if (!hasPicture) {
+      return;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const wide = source.width * Math.max(1, Math.floor(width * ratio / source.width));
+    const high = source.height * Math.max(1, Math.floor(height * ratio / source.height));
+    if (canvas.width !== wide || canvas.height !== high) {
+      canvas.width = wide;
+      canvas.height = high;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, wide, high);
+  }
+
+  function post(key) {
+    if (key.plain !== undefined) {
+      Module._vivarix_web_post_key(key.plain);
+    } else {
+      Module._vivarix_web_post_extended_key(key.extended);
+    }
+    if (keyWake !== null) {
+      const wake = keyWake;
+      keyWake = null;
+      page.state = 'running';
+      setTimeout(wake, 0); // the key handler returns first
+    }
+  }
+
+  // The console key codes a key press stands for; null for one the PC lacks.
+  function translate(event) {
+    if (event.ctrlKey || event.metaKey) {
+      return null;
+    }
+    if (event.code in PlainKeys) {
+      return {plain: PlainKeys[event.code]};
+    }
+    if (event.code in ExtendedKeys) {
+      return {extended: ExtendedKeys[event.code]};
+    }
+    if (event.key.length === 1) {
+      // Printable ASCII only: other characters have no PC key code here.
+      const code = event.key.charCodeAt(0);
+      if (code >= 32 && code < 127 && (!event.altKey || event.getModifierState('AltGraph'))) {
+        return {plain: code};
+      }
+      return null;
+    }
+    if (event.code in KeypadKeys) {
+      return {extended: KeypadKeys[event.code]};
+    }
+    return null;
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (frame.requestFullscreen) {
+      frame.requestFullscreen();
+    }
+  }
+
+  function onKeyDown(event) {
+    const target = event.target;
+    if (target instanceof HTMLButtonElement || target instanceof HTMLSelectElement ||
+        target instanceof HTMLInputElement) {
+      return; // the buttons keep their own keys
+    }
+    if (audio === null && window.AudioContext) {
+      audio = new AudioContext();
+      audio.suspend();
+    }
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (event.ctrlKey && (event.code === 'F11' || event.code === 'F12')) {
+      event.preventDefault();
+      if (!ended && page.state !== 'loading') {
+        Module._vivarix_web_change_pace(event.code === 'F12' ? 1 : -1);
+      }
+      return;
+    }
+    const key = translate(event);
+    if (key === null) {
+      return;
+    }
+    event.preventDefault(); // no scrolling, no page shortcuts for the program's keys
+    if (!ended && page.state !== 'loading') {
+      post(key);
+    }
+  }
+
+  // ---- The program's folder ----
+
+  function reportStorage(error) {
+    if (error) {
+      console.warn('VIVARIX: the browser\'s storage failed:', error);
+    }
+  }
+
+  function mountFolder() {
+    const FS = Module.FS;
+    FS.mkdir(Folder);
+    FS.mount(FS.filesystems.IDBFS, {}, Folder);
+    FS.chdir(Folder);
+    Module.addRunDependency('vivarix-folder');
+    FS.syncfs(true, function (error) {
+      reportStorage(error);
+      Module.removeRunDependency('vivarix-folder');
+    });
+  }
+
+  // The program's own files, newest first; its temporary files start with a dot.
+  function listFiles() {
+    const FS = Module.FS;
+    return FS.readdir(Folder)
+        .filter(name => !name.startsWith('.'))
+        .map(name => ({name: name, stat: FS.stat(Folder + '/' + name)}))
+        .filter(entry => FS.isFile(entry.stat.mode))
+        .sort((a, b) => b.stat.mtime - a.stat.mtime)
+        .map(entry => entry.name);
+  }
+
+  function refreshFileList() {
+    const chosen = fileList.value;
+    const names = listFiles();
+    fileList.replaceChildren(...names.map(name => new Option(name, name)));
+    if (names.includes(chosen)) {
+      fileList.value = chosen;
+    }
+    downloadButton.disabled = names.length === 0;
+  }
+
+  function bringFile() {
+    const file = fileInput.files[0];
+    fileInput.value = '';
+    if (!file) {
+      return;
+    }
+    file.arrayBuffer().then(function (bytes) {
+      // Kept under its own name: the read dialog finds it in any letter case.
+      const name = file.name.replace(/[\/\\]/g, '_');
+      Module.FS.writeFile(Folder + '/' + name, new Uint8Array(bytes));
+      Module.FS.syncfs(false, reportStorage);
+      refreshFileList();
+      fileList.value = name;
+      canvas.focus();
+    });
+  }
+
+  function downloadFile() {
+    const name = fileList.value;
+    if (!name) {
+      return;
+    }
+    const bytes = Module.FS.readFile(Folder + '/' + name);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    canvas.focus();
+  }
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('resize', drawPicture);
+  document.addEventListener('fullscreenchange', drawPicture);
+  canvas.addEventListener('mousedown', () => canvas.focus());
+  bringButton.addEventListener('click', () => fileInput.click());
+  fileInput.addEventListener('change', bringFile);
+  downloadButton.addEventListener('click', downloadFile);
+
+  window.vivarix = page;
+  window.Module = {
+    vivarixPage: page,
+    preRun: [mountFolder],
+    onRuntimeInitialized: function () {
+      page.state = 'running';
+      refreshFileList();
+    },
+    print: text => console.log(text),
+    printErr: text => console.warn(text),
+  };
+  drawPicture();
+  canvas.focus();
+})();

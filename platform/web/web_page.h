@@ -1,0 +1,39 @@
+#pragma once
+// The web front end: the program in a browser tab. Display memory goes to a canvas, keys come
+// from the page, the speaker is Web Audio, and every wait of the program hands the tab back to
+// the browser, so that the page stays responsive and a menu waiting for a key costs nothing.
+
+#include "platform/frontend.h"
+
+#include <cstdint>
+
+class WebPage final : public FrontEnd {
+  public:
+    void KeyTestFoundNone(int empty_tests) override;
+    void WaitForKey() override;
+    void KeyTaken() override;
+    void Delay(int delay_ms) override;
+    void Tone(int freq_hz) override;
+    double ClockSeconds() override;
+    void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
+    void ConsoleLine(const char*, int) override {}
+    void ClipboardText(const char*, int) override {} // the page has no desktop doors
+
+    // From the page's key handler, while the program is suspended.
+    void PostKey(std::uint8_t code);
+    void PostExtended(std::uint8_t scan_code);
+    void ChangePace(int step); // Ctrl+F12: +1, Ctrl+F11: -1
+
+    // Puts the pace into the page title.
+    void ShowPace() const;
+
+  private:
+    void Present();
+    void WaitForFrame();
+    bool AtRest();
+
+    int pace_level_ = 0;        // 2^level groups of generations per frame; or unthrottled
+    int groups_this_frame_ = 0; // key tests since the last frame
+    double next_turn_s_ = 0.0;  // unthrottled: when the browser gets its next turn
+    unsigned long keys_posted_ = 0;
+};

@@ -1,0 +1,248 @@
+// The web page in headless Chromium: the test types key scripts at the page as a person would
+// and compares the program's display memory, each time it waits for the next key, with the
+// headless runner's dumps for the same keys. Files written in the page must outlive a reload.
+//
+//   node web_test.mjs PAGE_FOLDER PATH/TO/vivarix-headless
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
+
+const [pageFolder, headless] = process.argv.slice(2);
+if (!pageFolder || !headless) {
+  console.error('usage: node web_test.mjs PAGE_FOLDER PATH/TO/vivarix-headless');
+  process.exit(2);
+}
+
+// A pattern of the user's in another format than .LIF, brought in through the page's button.
+const BroughtName = 'ship.rle';
+const BroughtText = '#C a glider\nx = 3, y = 3\nbo$2bo$3o!\n';
+
+// Each step's keys in the runner's script syntax; the comparison comes after the last key.
+const repeat = (key, n) => key.repeat(n);
+const firstVisit = [
+  {name: 'the start-up field', keys: 'x'},
+  {name: 'three single steps', keys: '   '},
+  {name: 'an Edit-menu edit', keys: 'e{Up}{Up}{Left}{Ins}{Right}{Ins}{Down}{Del}{Ins}'},
+  {name: 'GLIDER from the collection', keys: 'rglider{Enter}{Down}{Down}{Right} '},
+  {
+    name: 'a pattern written',
+    keys: 'wThe middle of the field{Enter}mine{Enter}' + repeat('{Right}', 20) +
+        repeat('{Up}', 10) + ' ' + repeat('{Right}', 40) + repeat('{Down}', 20) + ' ',
+  },
+  // Menus and pages that wait in a loop of key tests, in mode 4 and in the start-up video mode.
+  {name: 'the Color menu', keys: '{F1}c{Up}{Up}{Right}'},
+  {name: 'About page 1', keys: '{F1}a'},
+  {name: 'About page 2', keys: 'x'},
+];
+const secondVisit = [
+  {name: 'the start-up field after a reload', keys: 'x'},
+  {
+    name: 'the written pattern read back after a reload',
+    keys: 'ermine{Enter}' + repeat('{Left}', 30) + repeat('{Down}', 25) + ' ',
+  },
+  {name: 'a brought file read', keys: 'r' + BroughtName + '{Enter}{Up}{Up} '},
+];
+
+const PressNames = {
+  enter: 'Enter', esc: 'Escape', tab: 'Tab', backspace: 'Backspace', space: 'Space',
+  up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
+  end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete',
+};
+
+// The script's keys as Playwright key names.
+function pressesOf(keys) {
+  const presses = [];
+  for (let i = 0; i < keys.length; ++i) {
+    if (keys[i] === '{') {
+      const close = keys.indexOf('}', i);
+      const name = keys.slice(i + 1, close).toLowerCase();
+      i = close;
+      presses.push(/^f([1-9]|10)$/.test(name) ? name.toUpperCase() : PressNames[name]);
+    } else {
+      presses.push(keys[i] === ' ' ? 'Space' : keys[i]);
+    }
+  }
+  assert.ok(presses.every(p => p !== undefined), `a key name the test lacks in ${keys}`);
+  return presses;
+}
+
+// The runner's dumps after each step, made in `folder`.
+function runnerDumps(steps, folder) {
+  let script = '';
+  steps.forEach((step, i) => {
+    script += step.keys + `{dump ${path.join(folder, `dump-${i}.bin`)}}`;
+  });
+  try {
+    execFileSync(headless, ['--keys', script, '--dir', folder], {stdio: 'pipe'});
+  } catch (ended) {
+    assert.equal(ended.status, 3, `the runner ended with ${ended.status}: ${ended.stderr}`);
+  }
+  return steps.map((_, i) => [...fs.readFileSync(path.join(folder, `dump-${i}.bin`))]);
+}
+
+const contentTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+};
+
+function servePage() {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    const file = path.join(pageFolder, name === '/' ? 'index.html' : path.normalize(name));
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      const type = contentTypes[path.extname(file)] || 'application/octet-stream';
+      response.writeHead(200, {'Content-Type': type});
+      response.end(body);
+    });
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function findChromium() {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(folder, name);
+      if (fs.existsSync(file)) {
+        return file;
+      }
+    }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+let server;
+let browser;
+let context;
+let page;
+let url;
+let scratch;
+const pageErrors = [];
+
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vivarix-web-'));
+  server = await servePage();
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  context = await browser.newContext({viewport: {width: 1024, height: 800}});
+  page = await context.newPage();
+  page.on('pageerror', error => pageErrors.push(String(error)));
+  page.on('response', response => {
+    if (response.status() >= 400) {
+      pageErrors.push(`${response.status()} for ${response.url()}`);
+    }
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  fs.rmSync(scratch, {recursive: true, force: true});
+});
+
+async function openPage() {
+  await page.goto(url);
+  // The title page tests for a key in a loop; at rest, the page waits for a key.
+  await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+}
+
+// Types each key once the program waits for one, as the runner does, and reads display memory
+// when the program waits again after the step's last key.
+async function typeSteps(steps) {
+  const memories = [];
+  for (const step of steps) {
+    for (const press of pressesOf(step.keys)) {
+      await page.keyboard.press(press);
+      await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+    }
+    memories.push(await page.evaluate(() => window.vivarix.displayMemory()));
+  }
+  return memories;
+}
+
+function assertSameMemory(actual, expected, name) {
+  assert.equal(actual.length, 16384, `${name}: display memory size`);
+  const first = actual.findIndex((byte, i) => byte !== expected[i]);
+  assert.equal(first, -1, `${name}: display memory differs from the runner's at byte ${first}`);
+}
+
+test('the page shows the program and compares with the runner, across a reload', async () => {
+  const folder = path.join(scratch, 'runner');
+  fs.mkdirSync(folder);
+  const expectedFirst = runnerDumps(firstVisit, folder);
+
+  await openPage();
+  assert.equal(await page.title(), 'VIVARIX - 1x');
+  const first = await typeSteps(firstVisit);
+  firstVisit.forEach((step, i) => assertSameMemory(first[i], expectedFirst[i], step.name));
+
+  // The written file, byte for byte as the runner wrote it, and offered for download.
+  const written = fs.readdirSync(folder).filter(name => !name.endsWith('.bin'));
+  assert.equal(written.length, 1, `the runner wrote ${written}`);
+  const inPage = await page.evaluate(name => {
+    return Array.from(window.Module.FS.readFile('/vivarix/' + name));
+  }, written[0]);
+  assert.deepEqual(inPage, [...fs.readFileSync(path.join(folder, written[0]))]);
+  assert.deepEqual(await page.locator('#files option').allTextContents(), written);
+
+  // Kept in the browser's storage: a fresh start of the page reads it back.
+  fs.writeFileSync(path.join(folder, BroughtName), BroughtText);
+  const expectedSecond = runnerDumps(secondVisit, folder);
+  await openPage();
+  await page.setInputFiles('#file-input', {
+    name: BroughtName, mimeType: 'text/plain', buffer: Buffer.from(BroughtText),
+  });
+  await page.waitForFunction(name => window.vivarix.files().includes(name), BroughtName);
+  await page.locator('#screen').focus();
+  const second = await typeSteps(secondVisit);
+  secondVisit.forEach((step, i) => assertSameMemory(second[i], expectedSecond[i], step.name));
+  assert.deepEqual(pageErrors, []);
+});
+
+test('the speed test runs, then Q ends the program with the line under the canvas', async () => {
+  await openPage();
+  // The results page goes back to the Speed menu, whose F1 goes back to the main menu.
+  for (const press of ['x', 's', 't', 'x', 'F1']) {
+    await page.keyboard.press(press);
+    await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+  }
+  assert.equal(await page.locator('#ended').isVisible(), false);
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
+  assert.equal(await page.evaluate(() => window.vivarix.exitCode), 0);
+  assert.equal(await page.locator('#ended').textContent(),
+               'VIVARIX has ended. Reload to start again.');
+  assert.equal(await page.locator('#ended').isVisible(), true);
+  assert.deepEqual(pageErrors, []);
+});
+
+test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () => {
+  await openPage();
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.vivarix.state === 'reading');
+  const titles = [];
+  for (const press of ['Control+F12', 'Control+F12', 'Control+F11', 'Control+F11',
+                       'Control+F11']) {
+    await page.keyboard.press(press);
+    titles.push(await page.title());
+  }
+  assert.deepEqual(titles, ['VIVARIX - 2x', 'VIVARIX - 4x', 'VIVARIX - 2x', 'VIVARIX - 1x',
+                            'VIVARIX - 1x']);
+  for (let i = 0; i < 7; ++i) {
+    await page.keyboard.press('Control+F12');
+  }
+  assert.equal(await page.title(), 'VIVARIX - unthrottled');
+});

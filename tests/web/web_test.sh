@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the web page and tests it in headless Chromium against the headless runner.
+#
+#   tests/web/web_test.sh PATH/TO/vivarix-headless WEB_BUILD_FOLDER
+#
+# Exits 77 (skipped) when the page cannot be built here: no emscripten.
+set -euo pipefail
+if ! command -v emcmake >/dev/null; then
+  echo "SKIPPED: emscripten is not installed, so the web page cannot be built (scripts/setup.sh installs it)"
+  exit 77
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+headless=$(realpath "$1")
+build=$2
+if [ ! -d "$here/node_modules/playwright-core" ]; then
+  echo "tests/web/node_modules lacks playwright-core: run scripts/setup.sh" >&2
+  exit 1
+fi
+
+"$root/scripts/web.sh" "$build" >"$build.log" 2>&1 || {
+  cat "$build.log" >&2
+  exit 1
+}
+cd "$here"
+exec node web_test.mjs "$build/web" "$headless"
