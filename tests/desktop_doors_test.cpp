@@ -226,6 +226,11 @@ LookedRun RunAndLook(const std::string& keys, const fs::path& folder) {
     return looked;
 }
 
+CellSet Union(CellSet cells, CellSet more) {
+    cells.merge(more);
+    return cells;
+}
+
 // Title page, then the main menu over an empty field: the Edit menu's C clears it.
 constexpr std::string_view EmptyFieldInTheMainMenu = "xec{F1}";
 
@@ -249,9 +254,7 @@ TEST(DroppedFile, ArrowsMoveTheBoxAndTheMainMenuComesBack) {
                                           folder.path());
     EXPECT_EQ(run.exit_status, 0);
     // Laid over the seeds, as the read dialog lays a file.
-    CellSet expected = Seeds;
-    expected.merge(Shifted(GliderCells, 82, 51));
-    EXPECT_EQ(placed, expected);
+    EXPECT_EQ(placed, Union(Seeds, Shifted(GliderCells, 82, 51)));
     EXPECT_EQ(scenario::Count(run.printed, "[Glider]"), 1);
     // Once when the title page went, once after the pattern was placed.
     EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 2);
@@ -292,48 +295,37 @@ TEST(DroppedFile, WhileTheFieldRunsTheMainMenuOpensForIt) {
     EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 4);
 }
 
-TEST(DroppedFile, OnTheTitlePageItWaitsForTheFirstMainMenu) {
-    ScratchFolder folder;
-    WriteFile(folder / "g.rle", GliderFiles[0].text);
-    // The key that ends the title page is drained as ever; the pattern is not.
-    const auto [run, placed] =
-        RunAndLook("{drop " + (folder / "g.rle").string() + "}x{Up} {check}q", folder.path());
-    EXPECT_EQ(run.exit_status, 0);
-    CellSet expected = Seeds;
-    expected.merge(Shifted(GliderCells, 79, 48));
-    EXPECT_EQ(placed, expected);
-}
-
-TEST(DroppedFile, WaitsForTheMenuWhileADialogAsksForAName) {
-    ScratchFolder folder;
-    WriteFile(folder / "g.rle", GliderFiles[0].text);
-    WriteFile(folder / "BLOCK.LIF", "Block\r\n0  0\r\n1  0\r\n0  1\r\n1  1\r\n");
-    // The drop comes while the read dialog reads the name: the dialog places the block, then
-    // the Edit menu takes the glider.
-    const auto [run, placed] =
-        RunAndLook("xecr{drop " + (folder / "g.rle").string() + "}block{Enter}{Left}{Left} " +
-                       "{Right}{Right}{Right} {check}{F1}q",
-                   folder.path());
-    EXPECT_EQ(run.exit_status, 0);
-    CellSet expected = {{78, 50}, {79, 50}, {78, 51}, {79, 51}};
-    expected.merge(Shifted(GliderCells, 82, 49));
-    EXPECT_EQ(placed, expected);
-}
-
-TEST(DroppedFile, SeveralWaitOneAfterTheOther) {
+TEST(DroppedFile, WaitsUntilTheMainOrTheEditMenuTakesIt) {
     ScratchFolder folder;
     WriteFile(folder / "g.rle", GliderFiles[0].text);
     WriteFile(folder / "dot.cells", "O\n");
-    const auto [run, placed] =
-        RunAndLook(std::string(EmptyFieldInTheMainMenu) + "a{wait 5}{drop " +
-                       (folder / "g.rle").string() + "}{drop " + (folder / "dot.cells").string() +
-                       "}{wait 5}x{wait 5}x{Up}{Up}{Up}{Up} {Down}{Down} {check}q",
-                   folder.path());
-    EXPECT_EQ(run.exit_status, 0);
-    // The About pages keep both waiting; the main menu takes them in the order they came.
-    CellSet expected = Shifted(GliderCells, 79, 45);
-    expected.insert({80, 52});
-    EXPECT_EQ(placed, expected);
+    WriteFile(folder / "BLOCK.LIF", "Block\r\n0  0\r\n1  0\r\n0  1\r\n1  1\r\n");
+    const std::string glider = "{drop " + (folder / "g.rle").string() + "}";
+    const std::string dot = "{drop " + (folder / "dot.cells").string() + "}";
+    struct Case {
+        const char* what;
+        std::string keys;
+        CellSet placed;
+    };
+    const Case cases[] = {
+        // The key that ends the title page is drained as ever; the pattern is not.
+        {"on the title page, until the first main menu", glider + "x{Up} {check}q",
+         Union(Seeds, Shifted(GliderCells, 79, 48))},
+        // The read dialog places its block, then the Edit menu takes the glider.
+        {"while the read dialog asks for a name, until the Edit menu is back",
+         "xecr" + glider + "block{Enter}{Left}{Left} {Right}{Right}{Right} {check}{F1}q",
+         Union({{78, 50}, {79, 50}, {78, 51}, {79, 51}}, Shifted(GliderCells, 82, 49))},
+        // The About pages keep both; the main menu takes them in the order they came.
+        {"two on the About pages, one after the other",
+         std::string(EmptyFieldInTheMainMenu) + "a{wait 5}" + glider + dot +
+             "{wait 5}x{wait 5}x{Up}{Up}{Up}{Up} {Down}{Down} {check}q",
+         Union(Shifted(GliderCells, 79, 45), {{80, 52}})},
+    };
+    for (const Case& c : cases) {
+        const auto [run, placed] = RunAndLook(c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(placed, c.placed) << c.what;
+    }
 }
 
 TEST(PastedText, EachFormatAsCopiedFromAPatternPage) {
