@@ -43,19 +43,93 @@ const FuzzFormat FuzzFormats[] = {
 };
 // clang-format on
 
+// The names the save dialog writes each format under, read back by the same name.
+constexpr std::string_view WrittenNames[] = {"FUZZ.LIF", "FUZZ.RLE", "FUZZ.CELLS"};
+
+// Blanks and control characters around a description are not kept by the formats that hold it
+// in a comment line.
+std::string_view Trimmed(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// The pattern moved so that its leftmost live column and topmost live row are offset 0.
+LifPattern AtOrigin(const LifPattern& pattern) {
+    Extent extent = CellExtent(pattern);
+    LifPattern moved;
+    moved.description = pattern.description;
+    for (int dy = extent.top; dy < LifRows; ++dy) {
+        for (int dx = extent.left; dx < LifColumns; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                MarkLive(moved, dx - extent.left, dy - extent.top);
+            }
+        }
+    }
+    return moved;
+}
+
+// Written in every format the save dialog writes and read back as the load dialog reads that
+// name, the pattern must come back: .LIF with its offsets and description as they were, RLE
+// and plaintext with the cells at the origin and the description trimmed.
+std::string CheckWriting(const LifPattern& pattern) {
+    for (std::string_view name : WrittenNames) {
+        std::string written = FormatPatternFile(name, pattern);
+        LifPattern again;
+        std::string reason = ParsePatternFile(name, written, again);
+        if (!reason.empty()) {
+            return std::string(name) + ": the written pattern does not read: " + reason;
+        }
+        bool lif = WrittenFormatOf(name) == PatternFormat::Lif;
+        LifPattern expected = lif ? pattern : AtOrigin(pattern);
+        std::string_view description =
+            lif ? std::string_view(pattern.description) : Trimmed(pattern.description);
+        if (again.description != description || again.live != expected.live ||
+            again.width != expected.width || again.height != expected.height) {
+            return std::string(name) + ": the written pattern reads differently";
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+std::string CheckNameCompletion(std::string_view typed) {
+    std::string name = CompleteLifName(typed);
+    std::string_view kept = typed.substr(0, DosNameLength);
+    if (name.size() > DosNameLength || !name.starts_with(kept)) {
+        return "the completed name does not begin with the typed one";
+    }
+    if (kept.find('.') != std::string_view::npos
+            ? name != kept
+            : !(std::string(kept) + ".LIF").starts_with(name)) {
+        return "the completed name is not the typed one with .LIF";
+    }
+    if (CompleteLifName(name) != name) {
+        return "completing a completed name changes it";
+    }
+    // What the save dialog writes under a name, the load dialog reads in that format.
+    if (FormatOf(name, "") != WrittenFormatOf(name)) {
+        return "the load dialog reads a written name in another format";
+    }
+    return {};
+}
 
 std::string CheckPatternReading(std::string_view name, std::string_view content) {
     LifPattern pattern;
     std::string reason = ParsePatternFile(name, content, pattern);
     PatternFormat format = FormatOf(name, content);
-    if (format == PatternFormat::Lif) {
-        LifPattern lif;
-        if (ParseLif(content, lif) != reason ||
-            (reason.empty() &&
-             (lif.description != pattern.description || lif.live != pattern.live))) {
-            return "a .LIF file reads differently from ParseLif";
-        }
+    LifPattern lif;
+    std::string lif_reason = ParseLif(content, lif);
+    if (format == PatternFormat::Lif &&
+        (lif_reason != reason || (reason.empty() && (lif.description != pattern.description ||
+                                                     lif.live != pattern.live)))) {
+        return "a .LIF file reads differently from ParseLif";
     }
     if (!reason.empty()) {
         return reason.size() <= 40 ? "" : "reason longer than 40 characters: " + reason;
@@ -70,25 +144,18 @@ std::string CheckPatternReading(std::string_view name, std::string_view content)
     if (extent.width != pattern.width || extent.height != pattern.height) {
         return "W or H differs from the cells";
     }
+    // A file that names Life 1.05 or 1.06 may be read as the .LIF file it is; then its cells
+    // keep their offsets.
+    bool read_as_lif =
+        lif_reason.empty() && lif.description == pattern.description && lif.live == pattern.live;
     bool any = extent.left < LifColumns;
-    if (format != PatternFormat::Lif && any && (extent.left != 0 || extent.top != 0)) {
+    if (!read_as_lif && any && (extent.left != 0 || extent.top != 0)) {
         return "the cells are not moved to the origin";
     }
-    // Written out and read again, the pattern must come back unchanged, and its text must be
-    // the one the writer gives.
-    std::string written = FormatLif(pattern);
-    LifPattern again;
-    if (!ParseLif(written, again).empty()) {
-        return "the written pattern does not read";
+    if (!BoxFits(StartColumn(pattern), StartRow(pattern), pattern)) {
+        return "the pattern cannot be placed on the field";
     }
-    if (again.description != pattern.description || again.live != pattern.live ||
-        again.width != pattern.width || again.height != pattern.height) {
-        return "the written pattern reads differently";
-    }
-    if (FormatLif(again) != written) {
-        return "writing is not stable";
-    }
-    return {};
+    return CheckWriting(pattern);
 }
 
 std::string CheckFuzzInput(std::string_view input) {
@@ -96,6 +163,9 @@ std::string CheckFuzzInput(std::string_view input) {
         return CheckPatternReading("FUZZ.LIF", input);
     }
     std::string_view rest = input.substr(1);
+    if (input.front() == 'N') {
+        return CheckNameCompletion(rest);
+    }
     for (const FuzzFormat& format : FuzzFormats) {
         if (input.front() == format.key) {
             std::string content(format.first_line);

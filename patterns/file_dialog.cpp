@@ -6,10 +6,14 @@
 #include "patterns/formats/lif_format.h"
 #include "platform/console.h"
 
-std::string AskLifName() {
+std::optional<std::string> AskLifName() {
     PutText("[_       .LIF]\r");
     PutText("[");
-    return CompleteLifName(ReadTypedLine(static_cast<int>(DosNameLength)));
+    std::optional<std::string> typed = ReadTypedLine(static_cast<int>(DosNameLength));
+    if (!typed) {
+        return std::nullopt;
+    }
+    return CompleteLifName(*typed);
 }
 
 std::uint8_t ReadArrowKey() {

@@ -3,12 +3,13 @@
 // and the message that a file could not be read or written.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Prints the name field "[_       .LIF]" on the current row, reads the typed name and
-// completes it with ".LIF".
-std::string AskLifName();
+// completes it with ".LIF". Nothing when the user left the line with Esc.
+std::optional<std::string> AskLifName();
 
 // Reads keys until an arrow key (its scan code is returned) or a plain key (0: the phase is
 // done) arrives; other extended keys are read and ignored.

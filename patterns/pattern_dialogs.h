@@ -1,9 +1,30 @@
 #pragma once
-// The pattern files: the save dialog (.LIF), the load dialog (.LIF and the public formats of
-// pattern_formats.h) and the existence test.
+// The pattern files: the save dialog (.LIF and the public formats of pattern_formats.h), the
+// load dialog and the existence test, and the load dialog's placing for the patterns handed in
+// from the desktop (platform/desktop.h).
 
+#include <string>
 #include <string_view>
+
+#include "platform/desktop.h"
 
 void WriteLifeFile();
 void ReadLifeFile();
 bool FileExists(std::string_view name);
+
+// Why the load dialog would refuse the pattern: a file by the format its name gives, pasted text
+// by the format its content shows and when it shows no live cell. Empty when it would place it.
+std::string HandedPatternProblem(const HandedPattern& handed);
+
+// Takes the start pattern and adds its cells where the load dialog's box first stands, in the
+// middle of the field; false, adding nothing, when there is none or it would be refused.
+bool StampStartPattern();
+
+// Takes the oldest handed pattern and places it as the load dialog places a file: the reason
+// when it would be refused (any key goes back, the field unchanged), else the box of its size
+// in the middle of the field, moved by the arrow keys, and its cells added by a plain key.
+void PlaceHandedPattern();
+
+// Puts the live cells of SavedScreen, which the caller makes hold the field, on the clipboard
+// as RLE.
+void PutFieldOnClipboard();

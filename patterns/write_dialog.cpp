@@ -1,5 +1,7 @@
-// The save dialog: a description, a name, the area's corner and its extent, then the file.
+// The save dialog: a description, a name, the area's corner and its extent, then the file in
+// the format the name's ending chooses.
 
+#include <optional>
 #include <string>
 
 #include "display/overlay.h"
@@ -7,6 +9,7 @@
 #include "engine/grid.h"
 #include "patterns/file_dialog.h"
 #include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -32,10 +35,24 @@ void WriteLifeFile() {
     // optimised sanitizer builds.
     PutText(std::string("[").append(37, ' ').append("]\r"));
     PutText("[");
+    std::optional<std::string> description = ReadTypedLine(static_cast<int>(LifDescriptionLength));
+    if (!description) {
+        return;
+    }
     LifPattern pattern;
-    pattern.description = ReadTypedLine(static_cast<int>(LifDescriptionLength));
+    pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
-    std::string name = AskLifName();
+    // An empty line completes to ".LIF", a hidden file: the name field is shown again, on the
+    // next row, until a name is typed.
+    const std::string hidden = CompleteLifName("");
+    std::optional<std::string> asked;
+    do {
+        asked = AskLifName();
+        if (!asked) {
+            return;
+        }
+    } while (*asked == hidden);
+    const std::string& name = *asked;
 
     RestoreScreen();
     int x1 = 40;
@@ -82,7 +99,7 @@ void WriteLifeFile() {
             }
         }
     }
-    std::string reason = ReplaceTextFile(name, FormatLif(pattern));
+    std::string reason = ReplaceTextFile(name, FormatPatternFile(name, pattern));
     if (!reason.empty()) {
         ShowFileProblem("Can't write ", name, reason);
     }

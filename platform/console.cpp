@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/bios.h"
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 
 namespace {
@@ -104,6 +105,21 @@ std::uint8_t ReadKey() {
     return code;
 }
 
+WaitingInput WaitForInput() {
+    for (;;) {
+        if (key_count != 0) {
+            return WaitingInput::Key;
+        }
+        if (CopyRequested()) {
+            return WaitingInput::CopyRequest;
+        }
+        if (PatternWaiting()) {
+            return WaitingInput::Pattern;
+        }
+        CurrentFrontEnd().WaitForKey();
+    }
+}
+
 void SetTextCursor(int column, int row) {
     SetBiosCursor(static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(row - 1));
 }
@@ -118,7 +134,7 @@ void WriteConsoleLine(std::string_view text) {
     PutConsoleText("\r\n");
 }
 
-std::string ReadTypedLine(int n) {
+std::optional<std::string> ReadTypedLine(int n) {
     // Where each echoed character was drawn, so that Backspace erases it even across a wrap.
     std::array<std::uint8_t, TypedLineChars> columns{};
     std::array<std::uint8_t, TypedLineChars> rows{};
@@ -127,6 +143,8 @@ std::string ReadTypedLine(int n) {
         const std::uint8_t code = ReadKey();
         if (code == 0) {
             ReadKey(); // the scan code of an extended key
+        } else if (code == KeyCode::Esc) {
+            return std::nullopt;
         } else if (code == KeyCode::Enter) {
             PutConsoleText("\r\n");
             break;

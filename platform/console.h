@@ -3,6 +3,7 @@
 // random numbers and the end of the program.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ bool KeyPressed();
 // Waits for a key and returns its code; an extended key gives 0, then its scan code.
 std::uint8_t ReadKey();
 
+// What WaitForInput found waiting.
+enum class WaitingInput { Key, Pattern, CopyRequest };
+
+// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/desktop.h)
+// is waiting, and says which; a key comes first, then a copy request. Takes nothing: the
+// caller reads the key or takes the pattern or the request.
+WaitingInput WaitForInput();
+
 // Places the text cursor of display page 0; column and row counted from 1.
 void SetTextCursor(int column, int row);
 
@@ -47,9 +56,10 @@ void WriteConsoleLine(std::string_view text);
 
 // Reads a line typed at the keyboard, echoed at the text cursor in the console's colours;
 // Backspace removes the last character from the line and the screen, Enter ends the line and
-// moves to the next one. Keeps the first n characters. Extended keys and control codes other
-// than these are consumed and ignored; at most TypedLineChars characters are taken.
-std::string ReadTypedLine(int n);
+// moves to the next one. Keeps the first n characters. Esc abandons the line: no line is
+// returned and the cursor stays after the echo. Extended keys and control codes other than
+// these are consumed and ignored; at most TypedLineChars characters are taken.
+std::optional<std::string> ReadTypedLine(int n);
 constexpr int TypedLineChars = 127;
 
 // One of the closing generations has been written: the screen may show it before the next.

@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -56,6 +58,12 @@ bool IsFolder(const std::string& path) {
 bool IsEntry(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+// An entry that a name leads to, through symbolic links: a dangling link leads nowhere.
+bool IsTarget(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
 }
 
 // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused after the open.
@@ -135,7 +143,7 @@ std::string Reason(int error) {
         return "permission denied";
     case ENOENT:
     case ENOTDIR:
-        return "not found";
+        return std::string(NotFoundReason);
     case EISDIR:
         return "a folder has that name";
     case EROFS:
@@ -207,23 +215,29 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-std::string WriteAndRename(const std::string& folder, const std::string& target,
-                           std::string_view content) {
+// Gives the new file its mode and content and puts it on disk before any name leads to it, so
+// that no name ever leads to a file cut short.
+std::string FillFile(int fd, const std::string& target, std::string_view content) {
+    if (fchmod(fd, NewFileMode(target)) != 0) {
+        return Reason(errno);
+    }
+    std::string reason = WriteAll(fd, content);
+    if (reason.empty() && fsync(fd) != 0) {
+        reason = Reason(errno);
+    }
+    return reason;
+}
+
+// The file is written under a name of its own in the folder and renamed over the target. A
+// kill before the rename leaves that name behind.
+std::string WriteNamedAndRename(const std::string& folder, const std::string& target,
+                                std::string_view content) {
     std::string temp = Join(folder, ".vivarix-XXXXXX");
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return Reason(errno);
     }
-    std::string reason;
-    if (fchmod(fd, NewFileMode(target)) != 0) {
-        reason = Reason(errno);
-    }
-    if (reason.empty()) {
-        reason = WriteAll(fd, content);
-    }
-    if (reason.empty() && fsync(fd) != 0) {
-        reason = Reason(errno);
-    }
+    std::string reason = FillFile(fd, target, content);
     if (close(fd) != 0 && reason.empty()) {
         reason = Reason(errno);
     }
@@ -232,21 +246,115 @@ std::string WriteAndRename(const std::string& folder, const std::string& target,
     }
     if (!reason.empty()) {
         unlink(temp.c_str());
-        return reason;
     }
-    SyncFolder(folder);
-    return {};
+    return reason;
+}
+
+// Links the unnamed file `self` (its /proc path) as `temp` and renames that over `target`: 0,
+// or the error of the call that failed, the link undone. System calls only, so that a child
+// forked from a program with threads may make them.
+int LinkAndRename(const char* self, const char* temp, const char* target) {
+    if (linkat(AT_FDCWD, self, AT_FDCWD, temp, AT_SYMLINK_FOLLOW) != 0) {
+        return errno;
+    }
+    if (rename(temp, target) != 0) {
+        int error = errno;
+        unlink(temp);
+        return error;
+    }
+    return 0;
+}
+
+// LinkAndRename in a child process: a kill of the program between the two calls, which would
+// leave the second name behind, does not reach the child, which finishes the rename.
+int LinkAndRenameApart(const char* self, const char* temp, const char* target) {
+    pid_t child = fork();
+    if (child < 0) {
+        return LinkAndRename(self, temp, target);
+    }
+    if (child == 0) {
+        _exit(LinkAndRename(self, temp, target));
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : EINTR;
+}
+
+bool IsSameFile(int fd, const std::string& path) {
+    struct stat open_file;
+    struct stat named;
+    return fstat(fd, &open_file) == 0 && stat(path.c_str(), &named) == 0 &&
+           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// Gives the complete unnamed file `fd` the target's name. A new name is linked at once; an
+// existing file is replaced by a rename, which needs a second name for the new file between
+// the link and the rename.
+std::string LinkUnnamed(int fd, const std::string& folder, const std::string& target) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return {};
+    }
+    int error = errno;
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string temp =
+            Join(folder, ".vivarix-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        error = LinkAndRenameApart(self.c_str(), temp.c_str(), target.c_str());
+        if (error == 0 || IsSameFile(fd, target)) {
+            return {}; // the child's status may be lost where children are reaped unasked
+        }
+    }
+    return Reason(error);
+}
+
+// An unnamed file in `folder` (linked later through /proc); -1 where the file system has none.
+int OpenUnnamed(const std::string& folder) {
+    if (access("/proc/self/fd", F_OK) != 0) {
+        return -1;
+    }
+    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+std::string WriteUnnamedAndLink(int fd, const std::string& folder, const std::string& target,
+                                std::string_view content) {
+    std::string reason = FillFile(fd, target, content);
+    if (reason.empty()) {
+        reason = LinkUnnamed(fd, folder, target);
+    }
+    // After the fsync the content is on disk: closing has nothing left to fail on.
+    close(fd);
+    return reason;
+}
+
+// Where the file system has unnamed files, the new content has no name at all until it is
+// complete, so that a save cut short, by a kill too, leaves nothing behind; elsewhere the
+// named temporary file serves.
+std::string WriteAndRename(const std::string& folder, const std::string& target,
+                           std::string_view content) {
+    int fd = OpenUnnamed(folder);
+    std::string reason = fd >= 0 ? WriteUnnamedAndLink(fd, folder, target, content)
+                                 : WriteNamedAndRename(folder, target, content);
+    if (reason.empty()) {
+        SyncFolder(folder);
+    }
+    return reason;
 }
 
 } // namespace
 
-std::string ResolveReadName(std::string_view dos_name) {
+ReadTarget FindReadTarget(std::string_view dos_name) {
+    const ReadTarget not_found = {{}, std::string(NotFoundReason)};
     if (!IsUsableName(dos_name)) {
-        return {};
+        return not_found;
     }
     std::vector<std::string> parts = SplitName(dos_name);
     if (parts.empty()) {
-        return {};
+        return not_found;
     }
     std::string start = StartFolder(dos_name);
     std::string bases[] = {start, start == "." ? CollectionFolder() : std::string()};
@@ -255,14 +363,24 @@ std::string ResolveReadName(std::string_view dos_name) {
             continue;
         }
         std::string folder = ResolveFolders(base, parts);
-        if (!folder.empty()) {
-            std::string path = FindPart(folder, parts.back(), IsReadableFile);
-            if (!path.empty()) {
-                return path;
-            }
+        if (folder.empty()) {
+            continue;
+        }
+        std::string path = FindPart(folder, parts.back(), IsReadableFile);
+        if (!path.empty()) {
+            return {path, {}};
+        }
+        std::string entry = FindPart(folder, parts.back(), IsTarget);
+        if (!entry.empty()) {
+            std::string content;
+            return {{}, ReadTextFile(entry, content)};
         }
     }
-    return {};
+    return not_found;
+}
+
+std::string ResolveReadName(std::string_view dos_name) {
+    return FindReadTarget(dos_name).path;
 }
 
 std::string FindCollectionFolder(const std::string& exe_folder) {
@@ -329,6 +447,9 @@ std::string ReadTextFile(const std::string& path, std::string& content) {
 }
 
 std::string ReplaceTextFile(std::string_view dos_name, std::string_view content) {
+    // A file-size limit (ulimit -f) must fail the write with EFBIG, as a full disk fails it,
+    // rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!IsUsableName(dos_name)) {
         return "invalid name";
     }

@@ -11,8 +11,19 @@
 #include <string>
 #include <string_view>
 
-// The host path of a regular, readable file for the typed name: a relative name is looked for
-// in the current folder first, then in the pattern collection. Empty when not found.
+// What a typed name leads to for reading: a relative name is looked for in the current folder
+// first, then in the pattern collection. In each folder the name as typed and its case
+// variants are tried for a regular, readable file; when none is, but an entry of that name is
+// there (a file that cannot be read, a folder, a pipe, a device), the search ends with the
+// reason, so that a file of one's own that cannot be read is never taken for the collection's.
+constexpr std::string_view NotFoundReason = "not found";
+struct ReadTarget {
+    std::string path;   // the file to read; empty when there is none
+    std::string reason; // without a path: NotFoundReason, or why the entry cannot be read
+};
+ReadTarget FindReadTarget(std::string_view dos_name);
+
+// The path of FindReadTarget: empty when no file can be read under that name.
 std::string ResolveReadName(std::string_view dos_name);
 
 // The folder of the shipped pattern collection: "patterns" beside the executable, else

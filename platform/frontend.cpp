@@ -4,6 +4,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ FrontEnd& CurrentFrontEnd() {
 int RunProgram(const std::function<void()>& entry) {
     ResetBios();
     ResetConsole();
+    ResetDesktop();
     BiosRegisters = Registers{};
     idle_front_end.RestartClock();
     try {

@@ -17,8 +17,8 @@ class FrontEnd {
     // program and post keys.
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
-    // A read of a key found none waiting: return only once a key has been posted (or end the
-    // program).
+    // A read of a key found none waiting: return only once a key, a handed pattern or a copy
+    // request (platform/desktop.h) has been posted, or end the program.
     virtual void WaitForKey() = 0;
 
     // A key code was taken from the queue.
@@ -35,6 +35,9 @@ class FrontEnd {
     // Every software interrupt and every console line, for tracing.
     virtual void Interrupt(std::uint8_t number, std::uint16_t ax, std::uint16_t bx) = 0;
     virtual void ConsoleLine(const char* text, int length) = 0;
+
+    // The program's answer to a copy request: the text for the clipboard, where there is one.
+    virtual void ClipboardText(const char* /*text*/, int /*length*/) {}
 };
 
 // Installs the front end that serves the console; nullptr detaches it.
@@ -42,7 +45,8 @@ void InstallFrontEnd(FrontEnd* front_end);
 
 // The installed front end, or with none installed an idle one: it traces nothing, types no
 // keys (a read of a key with none waiting ends the program with exit code 3), returns from
-// delays at once, keeps silent and reads a monotonic clock that starts at 0 with the program.
+// delays at once, keeps silent, drops copied text and reads a monotonic clock that starts at 0 with
+// the program.
 FrontEnd& CurrentFrontEnd();
 
 // Posts one key code into the console's queue (an extended key: 0, then its scan code).

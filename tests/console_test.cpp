@@ -191,7 +191,7 @@ TEST_F(Console, TypedLines) {
         {"backspace on an empty line", {8, 8, 'x', 13}, 40, "x", "x     "},
         {"bound keeps the first n", {'a', 'b', 'c', 'd', 'e', 13}, 3, "abc", "abcde "},
         {"extended keys ignored", {'a', F3[0], F3[1], 'b', 13}, 40, "ab", "ab    "},
-        {"control codes ignored", {'a', 27, 9, 'b', 13}, 40, "ab", "ab    "},
+        {"control codes ignored", {'a', 1, 9, 'b', 13}, 40, "ab", "ab    "},
         {"empty line", {13}, 12, "", "      "},
     };
     for (const Case& c : cases) {
@@ -205,6 +205,18 @@ TEST_F(Console, TypedLines) {
         EXPECT_EQ(CurrentVideoState().cursor_row, 1) << c.name;
         EXPECT_FALSE(KeyPressed()) << c.name;
     }
+}
+
+TEST_F(Console, EscAbandonsATypedLine) {
+    Interrupt(0x10, 0x0003);
+    PostText("ab\bc");
+    PostKeyCode(KeyCode::Esc);
+    PostText("z");
+    EXPECT_EQ(ReadTypedLine(40), std::nullopt);
+    EXPECT_EQ(TextRow(0, 4), "ac  ");
+    EXPECT_EQ(CurrentVideoState().cursor_column, 2);
+    EXPECT_EQ(CurrentVideoState().cursor_row, 0);
+    EXPECT_TRUE(KeyPressed()); // the keys after Esc are left for the caller
 }
 
 TEST_F(Console, TypedLineInMode4EchoesInPixelValue3AndErasesAcrossTheWrap) {

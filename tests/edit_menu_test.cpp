@@ -329,6 +329,8 @@ TEST(EditMenu, AfterTheDialogsTheCursorKeepsItsPlaceAndTheTextFollowsItsRow) {
         {"R between 25 and 30", "rblock{Enter} ",                   28, false, with_block},
         {"W below row 30",      "wsome cells{Enter}saved{Enter}  ", 50, true,  field},
         {"W between 25 and 30", "wsome cells{Enter}saved{Enter}  ", 28, false, field},
+        {"R left with Esc",     "rblock{Esc}",                      50, true,  field},
+        {"W left with Esc",     "wsome cells{Enter}other{Esc}",     28, false, field},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -54,6 +55,11 @@ TEST_F(FilesTest, TypedNamesResolveAsDosWould) {
     WriteFile(root_ / "collection/GLIDER.LIF", "collection glider");
     WriteFile(root_ / "collection/COLL.LIF", "collection");
     ASSERT_EQ(mkfifo("PIPE.LIF", 0644), 0);
+    // Made neither in name order nor against it, so that the order the folder lists them in
+    // tells nothing: each holds its own name.
+    for (const char* name : {"case.LIF", "Case.lif", "CASE.lif", "CaSE.LIF", "cASE.lif"}) {
+        WriteFile(name, name);
+    }
     std::string absolute = (root_ / "work").string();
 
     struct Case {
@@ -82,6 +88,7 @@ TEST_F(FilesTest, TypedNamesResolveAsDosWould) {
         {"embedded NUL", std::string("GLIDER.LIF\0X", 12), ""},
         {"wildcards are no wildcards", "GLID*.LIF", ""},
         {"no shell expansion", "$(echo GLIDER.LIF)", ""},
+        {"of several case variants the first in name order", "cAsE.lIf", "CASE.lif"},
     };
     for (const Case& c : cases) {
         std::string path = ResolveReadName(c.typed);
@@ -91,6 +98,57 @@ TEST_F(FilesTest, TypedNamesResolveAsDosWould) {
             EXPECT_EQ(FileText(path), c.content) << c.what;
         }
     }
+}
+
+// An entry that cannot be read says why, and a name that leads to one in the current folder
+// is not looked for in the collection.
+TEST_F(FilesTest, EntriesThatCannotBeReadSayWhy) {
+    fs::create_directories("DIR.LIF");
+    ASSERT_EQ(mkfifo("PIPE.LIF", 0644), 0);
+    fs::create_symlink("/dev/null", "NULL.LIF");
+    fs::create_symlink("NOWHERE.LIF", "DANGLING.LIF");
+    fs::create_directories("GLIDER.LIF");
+    WriteFile(root_ / "collection/GLIDER.LIF", "collection glider");
+    WriteFile(root_ / "collection/DANGLING.LIF", "collection dangling");
+    struct Case {
+        const char* typed;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"dir.lif", "not a file"},    {"PIPE.LIF", "not a file"},   {"null.lif", "not a file"},
+        {"glider.lif", "not a file"}, {"MISSING.LIF", "not found"},
+    };
+    for (const Case& c : cases) {
+        ReadTarget target = FindReadTarget(c.typed);
+        EXPECT_EQ(target.path, "") << c.typed;
+        EXPECT_EQ(target.reason, c.reason) << c.typed;
+    }
+    // A link that leads nowhere is no entry: the collection's file is found.
+    EXPECT_EQ(FileText(FindReadTarget("DANGLING.LIF").path), "collection dangling");
+}
+
+// Root reads any file whatever its permission bits: the file is looked for by a user who may
+// not read it.
+TEST_F(FilesTest, FileWithoutReadPermissionSaysSo) {
+    WriteFile("SECRET.LIF", "d\r\n0  0\r\n");
+    WriteFile(root_ / "collection/SECRET.LIF", "collection secret");
+    fs::permissions("SECRET.LIF", fs::perms::none);
+    fs::permissions(root_.path(), static_cast<fs::perms>(0755));
+    fs::permissions(root_ / "work", static_cast<fs::perms>(0755));
+    fs::permissions(root_ / "collection", static_cast<fs::perms>(0755));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        ReadTarget target = FindReadTarget("secret.lif");
+        _exit(target.path.empty() && target.reason == "permission denied" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FilesTest, AbsoluteNamesDoNotFallBackToTheCollection) {
@@ -162,8 +220,9 @@ TEST_F(FilesTest, ReplaceTextFileFailuresLeaveEverythingAsItWas) {
     EXPECT_EQ(ReplaceTextFile("", "x"), "invalid name");
     EXPECT_EQ(ReplaceTextFile("X.LIF\\", "x"), "invalid name");
 
+    // The limit is hit with SIGXFSZ as the program found it: the save must not end the program.
     WriteFile("OLD.LIF", "old pattern\r\n0  0\r\n");
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit previous;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     rlimit small = previous;
@@ -171,7 +230,6 @@ TEST_F(FilesTest, ReplaceTextFileFailuresLeaveEverythingAsItWas) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string reason = ReplaceTextFile("OLD.LIF", "a new pattern that does not fit\r\n");
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
-    std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(reason, "file too large");
     EXPECT_EQ(FileText("OLD.LIF"), "old pattern\r\n0  0\r\n");
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"OLD.LIF", "TAKEN.LIF"}));

@@ -139,9 +139,9 @@ TEST(HeadlessTyping, ExtendedKeyIsPostedAsZeroAndScanCodeTogether) {
 }
 
 TEST(HeadlessScript, MalformedScriptsAreRejectedBeforeTheProgramRuns) {
-    const char* bad[] = {"{F11}",    "{wait}",      "{wait x}", "{wait -1}", "{wait 3x}",
-                         "{shot}",   "{dump}",      "{}",       "ab{Enter",  "{Up }",
-                         "{{{what}", "{unknown 1}", "{ F1}"};
+    const char* bad[] = {"{F11}",  "{wait}", "{wait x}", "{wait -1}", "{wait 3x}", "{shot}",
+                         "{dump}", "{}",     "ab{Enter", "{Up }",     "{{{what}",  "{unknown 1}",
+                         "{ F1}",  "{drop}", "{paste}",  "{copy}"};
     // A recording wants a file, goes one at a time, has a stop for each, and a key between the
     // stop of one and the start of the next.
     const char* bad_recordings[] = {"{record}",
@@ -370,6 +370,14 @@ TEST(HeadlessMain, UsageErrorsExitWith2) {
     for (const char* arguments : cases) {
         EXPECT_EQ(RunExecutable(arguments), 2) << arguments;
     }
+}
+
+TEST(HeadlessMain, TwoPatternFilesAreAUsageError) {
+    ScratchFolder folder;
+    const fs::path file = folder / "g.cells";
+    scratch_files::WriteFile(file, "O\n");
+    EXPECT_EQ(RunExecutable("--keys xq " + file.string() + " " + file.string()), 2);
+    EXPECT_EQ(RunExecutable("--keys xq " + file.string()), 0);
 }
 
 TEST(HeadlessMain, ScriptRunningOutExitsWith3) {

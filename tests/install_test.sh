@@ -24,6 +24,7 @@ fail() {
 metainfo=share/metainfo/org.vivarix.Vivarix.metainfo.xml
 for file in bin/vivarix bin/vivarix-headless share/vivarix/patterns/GLIDER.LIF \
   share/man/man6/vivarix.6 share/man/man6/vivarix-headless.6 share/applications/vivarix.desktop \
+  share/mime/packages/vivarix.xml \
   share/icons/hicolor/scalable/apps/vivarix.svg "$metainfo" share/doc/vivarix/LICENSE \
   share/doc/vivarix/README.md; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
@@ -55,6 +56,24 @@ grep -q "<release version=\"$number\"" "$prefix/$metainfo" || fail "the metainfo
 (cd "$prefix/share/vivarix/patterns" && printf '%s\n' *) >"$scratch/installed"
 cmp -s "$scratch/shipped" "$scratch/installed" ||
   fail "the installed patterns are not those of patterns/collection"
+
+# The desktop entry opens a file and names the pattern types that the installed package file
+# defines; the file manager learns each extension's type from that package file.
+desktop-file-validate "$prefix/share/applications/vivarix.desktop" ||
+  fail "vivarix.desktop does not validate"
+grep -qx 'Exec=vivarix %f' "$prefix/share/applications/vivarix.desktop" ||
+  fail "the desktop entry does not hand the program its file"
+XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime" 2>"$scratch/mime.log" ||
+  fail "update-mime-database fails: $(cat "$scratch/mime.log")"
+[ ! -s "$scratch/mime.log" ] || fail "update-mime-database warns: $(cat "$scratch/mime.log")"
+declared=$(sed -n 's/^MimeType=//p' "$prefix/share/applications/vivarix.desktop" | tr ';' '\n' | sed '/^$/d' | sort)
+defined=$(sort "$prefix/share/mime/types")
+[ -n "$declared" ] && [ "$declared" = "$defined" ] ||
+  fail "the desktop entry declares '$declared', the package file defines '$defined'"
+for extension in lif life rle cells; do
+  type=$(awk -F: -v glob="*.$extension" '$3 == glob { print $2 }' "$prefix/share/mime/globs2")
+  printf '%s\n' "$declared" | grep -qx "$type" || fail "*.$extension has no declared type ('$type')"
+done
 
 # Title, main menu, Edit menu, clear the field, read "glider" (a lower-case name without the
 # extension), place it at once, back to the main menu, dump, quit. A pattern that is not

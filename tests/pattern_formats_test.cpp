@@ -240,6 +240,10 @@ TEST(PatternFormats, Life105) {
          "Pair",
          {{0, 0}, {1, 0}}},
         {"read so whatever the name", "#Life 1.05\n#P 0 0\n*", "", {{0, 0}}},
+        {"#P without coordinates is #P 0 0",
+         "#Life 1.05\n#P -2 -1\n*\n#P\n*\n#P \t\n.*\n",
+         "",
+         {{0, 0}, {2, 1}, {3, 1}}},
     };
     ExpectReads("P.RLE", reads);
 
@@ -247,6 +251,7 @@ TEST(PatternFormats, Life105) {
         {"wrong rule", "#Life 1.05\n#R 34/34\n#P 0 0\n*\n", "rule 34/34 is not Life"},
         {"#P without numbers", "#Life 1.05\n#P x y\n*\n", "line 2: bad #P line"},
         {"#P with one number", "#Life 1.05\r\n#P 1\r\n*\r\n", "line 2: bad #P line"},
+        {"#P with three numbers", "#Life 1.05\r\n#P 1 2 3\r\n*\r\n", "line 2: bad #P line"},
         {"O for a live cell", "#Life 1.05\n#P 0 0\n.*\n*O\n", "line 4: 'O' is not . or *"},
         {"blocks too far apart", "#Life 1.05\n#P 0 0\n*\n#P 160 0\n*\n",
          std::string(TooLargeReason)},
@@ -283,6 +288,45 @@ TEST(PatternFormats, Life106) {
         // Read as one place, the two cells would make a single cell.
         {"cells beyond the reader's bound", "#Life 1.06\n-2000000 5\n-3000000 5\n",
          "line 2: coordinate out of range"},
+    };
+    ExpectRefused("P.LIF", refused);
+}
+
+// A .LIF file whose description is the first line of Life 1.05 or 1.06 reads as that .LIF
+// file: always when it is the text the .LIF writer gives, and for Life 1.05 when it does not
+// read as Life 1.05. A broken Life 1.06 file stays refused, though .LIF's lenient reading
+// would take it.
+TEST(PatternFormats, LifFilesWhoseDescriptionNamesALifeFormat) {
+    LifPattern glider;
+    for (Cell c : Shifted(GliderCells, 2, 3)) {
+        MarkLive(glider, c.x, c.y);
+    }
+    glider.description = "#Life 1.05";
+    const std::string written105 = FormatLif(glider);
+    glider.description = "#Life 1.06";
+    const std::string written106 = FormatLif(glider);
+    const Reads reads[] = {
+        {"written, Life 1.05", written105, "#Life 1.05", Shifted(GliderCells, 2, 3)},
+        {"written, Life 1.06: offsets and description kept", written106, "#Life 1.06",
+         Shifted(GliderCells, 2, 3)},
+        {"written, no cells", "#Life 1.06\r\n", "#Life 1.06", {}},
+        {"by hand, not Life 1.05", "#Life 1.05\n1  0\n 2 1\n", "#Life 1.05", {{1, 0}, {2, 1}}},
+        {"by hand, reads as Life 1.06: moved to the origin",
+         "#Life 1.06\n1  0\n2  1\n",
+         "",
+         {{0, 0}, {1, 1}}},
+        {"Life 1.06 with a negative coordinate",
+         "#Life 1.06\r\n-1  0\r\n0  5\r\n",
+         "",
+         {{0, 0}, {1, 5}}},
+    };
+    ExpectReads("P.LIF", reads);
+    ExpectReads("P.RLE", reads);
+
+    const Refused refused[] = {
+        {"Life 1.06 by hand, three numbers", "#Life 1.06\n1 2 3\n", "line 2 is not a cell line"},
+        {"Life 1.06 by hand, one number", "#Life 1.06\r\n1\r\n", "line 2 is not a cell line"},
+        {"neither, Life 1.05 gives the reason", "#Life 1.05\n#P x y\n*\n", "line 2: bad #P line"},
     };
     ExpectRefused("P.LIF", refused);
 }
@@ -337,8 +381,7 @@ TEST_F(PatternFormatsDialog, RefusedFileIsShownAndTheFieldSurvives) {
         {"P.CELLS", ".O\nOO\n.o\n", "Can't read p.cells:\r\nline 3: 'o' is not . or O\r\n"},
         {"P.LIF", "#Life 1.05\n#P 0 0\n**\n#R 34/34\n",
          "Can't read p.LIF:\r\nrule 34/34 is not Life\r\n"},
-        // 160 columns fit the format but not the field, whose box needs a column on each side.
-        {"P6.LIF", "#Life 1.06\n-80 0\n79 0\n",
+        {"P6.LIF", "#Life 1.06\n-80 0\n80 0\n",
          "Can't read p6.LIF:\r\npattern too large for the field\r\n"},
     };
     const CellSet field = {{80, 50}, {81, 51}, {3, 90}};

@@ -2,6 +2,7 @@
 // the field as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "patterns/formats/lif_format.h"
 #include "patterns/pattern_dialogs.h"
@@ -237,8 +238,36 @@ TEST_F(ReadLifeFileTest, MissingFileIsAskedForAgain) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.printed.find("Can't find nofile.LIF\r\n       -- Read a Life File"),
               std::string::npos);
-    EXPECT_NE(run.printed.find("Can't find dir.LIF\r\n"), std::string::npos);
+    EXPECT_NE(run.printed.find("Can't read dir.LIF: not a file\r\n       -- Read a Life File"),
+              std::string::npos);
     EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
+}
+
+// An entry of one's own that cannot be read is reported as such, and the collection's file of
+// that name is not taken in its place.
+TEST_F(ReadLifeFileTest, UnreadableLocalEntryIsReportedAndNotReplacedByTheCollection) {
+    SetCollectionFolder(VIVARIX_SOURCE_DIR "/patterns/collection");
+    fs::create_directories(folder_ / "GLIDER.LIF");
+    ASSERT_EQ(mkfifo((folder_ / "BLOCK.LIF").c_str(), 0644), 0);
+    DialogRun run =
+        RunDialog(ReadLifeFile, {{3, 90}}, "glider{Enter}block{Enter}{Esc}", folder_.path());
+    SetCollectionFolder("");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.printed.find("Can't read glider.LIF: not a file\r\n"), std::string::npos);
+    EXPECT_NE(run.printed.find("Can't read block.LIF: not a file\r\n"), std::string::npos);
+    EXPECT_TRUE(run.FieldUnchanged());
+}
+
+// Esc in the name line leaves the dialog at once, also after "Can't find", placing nothing.
+TEST_F(ReadLifeFileTest, EscLeavesTheDialog) {
+    WriteFile(folder_ / "GLIDER.LIF", GliderText);
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
+    for (const char* keys : {"glider{Esc}", "{Esc}", "nofile{Enter}glider{Esc}"}) {
+        DialogRun run = RunDialog(ReadLifeFile, field, keys, folder_.path());
+        EXPECT_EQ(run.exit_status, 0) << keys; // not waiting for another key
+        EXPECT_TRUE(run.FieldUnchanged()) << keys;
+        EXPECT_TRUE(FieldIsClean()) << keys;
+    }
 }
 
 TEST_F(ReadLifeFileTest, RelativeNamesFallBackToTheCollection) {
@@ -276,8 +305,6 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
          "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
         {"negative offset", "d\r\n1  1\r\n-1  5\r\n",
          "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
-        {"too wide for the field", "d\r\n1  1\r\n159  0\r\n",
-         "Can't read p.LIF:\r\npattern too large for the field\r\n"},
     };
     const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
@@ -292,6 +319,24 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
         EXPECT_TRUE(run.FieldUnchanged()) << c.what;
         EXPECT_TRUE(FieldIsClean()) << c.what;
     }
+}
+
+// A pattern as wide as the field stands at its own columns: its box starts at column 0, its
+// left side drawn in the margin of column 159 with its right side, and moves up and down only.
+TEST_F(ReadLifeFileTest, FullWidthPatternStandsAtItsOwnColumns) {
+    WriteFile(folder_ / "P.LIF", "d\r\n0  0\r\n80  2\r\n159  4\r\n");
+    bool box_at_own_columns = false;
+    DialogRun run = RunDialog(ReadLifeFile, {}, "p{Enter}{check}{Left}{Right}{Up}{Up} ",
+                              folder_.path(), [&](const DialogRun&) {
+                                  // The box's top line runs above row 48 from column 0 to 159.
+                                  box_at_own_columns = (GetCell(0, 147) & MarkBits) != 0 &&
+                                                       (GetCell(159, 147) & MarkBits) != 0 &&
+                                                       (GetCell(159, 48) & MarkBits) != 0;
+                              });
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(box_at_own_columns);
+    EXPECT_EQ(LiveCells(SavedScreen), (CellSet{{0, 46}, {80, 48}, {159, 50}}));
+    EXPECT_TRUE(FieldIsClean());
 }
 
 // Run as root, permission bits would not stop a read: a file far beyond any pattern's size

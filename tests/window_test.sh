@@ -2,11 +2,13 @@
 # Starts the program in its window on a private X server, types at it as a person would and
 # checks what the window shows and how the program ends.
 #
-#   window_test.sh VIVARIX WINDOW_PROBE
+#   window_test.sh VIVARIX WINDOW_PROBE VIVARIX_HEADLESS
 set -euo pipefail
 
 program=$(realpath "$1")
 probe=$(realpath "$2")
+headless=$(realpath "$3")
+
 fail() {
   echo "window_test: $*" >&2
   [ -n "${shot:-}" ] && echo "window_test: last look at the window kept in ${VIVARIX_WINDOW_SHOTS:-\$VIVARIX_WINDOW_SHOTS (unset)}" >&2
@@ -15,6 +17,7 @@ fail() {
 
 x_screen=1920x1440
 source "$(dirname "$0")/support/x_session.sh"
+command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
 
 # Share of the pixels of a colour in the part of the window (percent of width and height), in
 # per mille: share COLOR [LEFT TOP RIGHT BOTTOM].
@@ -187,5 +190,57 @@ xdotool key q
 expect_exit 0 "Quit with no sound device"
 [ "$(wc -l <"$work/program.log")" -eq 1 ] ||
   fail "more than one line with no sound device: $(cat "$work/program.log")"
+
+# 4. The doors from the desktop. A pattern FILE names the window and takes the seeds' place; a
+#    file dropped on the main menu and text pasted in the Edit menu are placed with the arrows
+#    and Space; Ctrl+C puts the field on the clipboard: the RLE text that the headless runner's
+#    {copy} gets after the same doors. A FILE the program would refuse opens no window.
+status=0
+"$program" "$work/none.rle" >/dev/null 2>"$work/refused.log" || status=$?
+[ "$status" -eq 2 ] || fail "exit code $status instead of 2 for a missing FILE"
+[ "$(cat "$work/refused.log")" = "vivarix: $work/none.rle: not found" ] ||
+  fail "a missing FILE is reported as: $(cat "$work/refused.log")"
+
+printf '#N Glider\nx = 3, y = 3, rule = B3/S23\nbob$2bo$3o!\n' >"$work/glider.rle"
+printf 'Dot\r\n0  0\r\n' >"$work/DOT.LIF"
+pasted='x = 2, y = 2\n2o$2o!\n'
+
+# The marks of a box (pixel value 3, light grey) in the middle of the field.
+box_shown() {
+  "$probe" colors "$window" 44 44 56 56 | grep -q '^AAAAAA '
+}
+
+clipboard_is() {
+  [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+}
+
+start_program "$work/glider.rle"
+eventually "the title page is not shown with a FILE" title_shown
+title_is "VIVARIX - 1x - glider.rle" || fail "title $(xdotool getwindowname "$window") with a FILE"
+xdotool key q
+eventually "the main menu is not shown over the FILE's pattern" menu_shown
+eventually "the FILE's pattern is not in the middle" [ "$(magenta_share 45 45 57 57)" -ge 1 ]
+[ "$(magenta_share 3 82 12 89)" -eq 0 ] || fail "the arch is seeded beside the FILE's pattern"
+"$probe" drop "$window" "$work/DOT.LIF" || fail "the window does not take a dropped file"
+eventually "no box for the dropped file" box_shown
+keep_shot dropped
+xdotool key Right Right space
+eventually "Space does not place the dropped file" not box_shown
+xdotool key e $(printf 'Down %.0s' $(seq 15))
+printf "$pasted" | xclip -selection clipboard -i
+xdotool key ctrl+v
+eventually "no box for the pasted text" box_shown
+keep_shot pasted
+xdotool key Left Left Left space
+eventually "Space does not place the pasted text" not box_shown
+xdotool key F1 ctrl+c
+"$headless" --keys "x{drop $work/DOT.LIF}{Right}{Right} e$(printf '{Down}%.0s' $(seq 15))\
+{paste ${pasted//\\n/|}}{Left}{Left}{Left} {F1}{copy $work/expected.rle}q" "$work/glider.rle" ||
+  fail "the headless runner does not take the same doors"
+expected=$(cat "$work/expected.rle")
+eventually "Ctrl+C does not put the field on the clipboard as the runner copies it: $expected" \
+  clipboard_is "$expected"
+xdotool key q
+expect_exit 0 "Quit after the doors"
 
 echo "window_test: passed"

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "tests/support/lif_dialog_fixture.h"
 
@@ -25,7 +26,8 @@ std::string Moves(int from_x, int from_y, int to_x, int to_y) {
            Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
 }
 
-const CellSet GliderAtCorner = {{41, 50}, {42, 51}, {40, 52}, {41, 52}, {42, 52}};
+const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const CellSet GliderAtCorner = Shifted(GliderCells, 40, 50);
 
 TEST(FormatLif, GliderExample) {
     LifPattern glider;
@@ -38,6 +40,109 @@ TEST(FormatLif, GliderExample) {
     MarkLive(corners, 159, 98);
     MarkLive(corners, 0, 0);
     EXPECT_EQ(FormatLif(corners), "\r\n0  0\r\n159  98\r\n");
+}
+
+LifPattern PatternOf(std::string_view description, const CellSet& cells) {
+    LifPattern pattern;
+    pattern.description = description;
+    for (Cell c : cells) {
+        MarkLive(pattern, c.x, c.y);
+    }
+    return pattern;
+}
+
+// Cells in every other column of row 0 from 0 to 66, then one dead cell and a run of 12: the
+// run's "12o" would end in column 71 of the first line, so it starts the second.
+CellSet LongRow() {
+    CellSet cells;
+    for (int x = 0; x <= 66; x += 2) {
+        cells.insert({x, 0});
+    }
+    for (int x = 68; x < 80; ++x) {
+        cells.insert({x, 0});
+    }
+    return cells;
+}
+
+// "2o" and 34 times "bo": a first line of exactly 70 characters.
+CellSet FullLine() {
+    CellSet cells = {{0, 0}, {1, 0}};
+    for (int x = 3; x < 70; x += 2) {
+        cells.insert({x, 0});
+    }
+    return cells;
+}
+
+struct Written {
+    const char* what;
+    LifPattern pattern;
+    std::string text;
+};
+
+TEST(FormatRle, ExactText) {
+    const Written cases[] = {
+        {"glider", PatternOf("Glider", GliderCells),
+         "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n"},
+        {"empty, no description", PatternOf("", {}), "#N\r\nx = 0, y = 0, rule = B3/S23\r\n!\r\n"},
+        {"margins and empty rows dropped", PatternOf("d", {{5, 3}, {7, 3}, {5, 6}, {6, 6}}),
+         "#N d\r\nx = 3, y = 4, rule = B3/S23\r\nobo3$2o!\r\n"},
+        {"lines of at most 70, broken between runs", PatternOf("d", LongRow()),
+         "#N d\r\nx = 80, y = 1, rule = B3/S23\r\n" + Repeat("ob", 33) + "ob\r\n12o!\r\n"},
+        {"a full line, then the end on a line of its own", PatternOf("d", FullLine()),
+         "#N d\r\nx = 70, y = 1, rule = B3/S23\r\n2o" + Repeat("bo", 34) + "\r\n!\r\n"},
+    };
+    for (const Written& c : cases) {
+        EXPECT_EQ(FormatRle(c.pattern), c.text) << c.what;
+    }
+    LifPattern wide;
+    for (int x = 0; x < 160; x += 2) {
+        MarkLive(wide, x, 0);
+        MarkLive(wide, x + 1, 1);
+    }
+    std::string text = FormatRle(wide);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        EXPECT_LE(end - start, 70u) << text;
+        start = end + 2;
+    }
+    EXPECT_TRUE(text.ends_with("!\r\n"));
+}
+
+TEST(FormatPlaintext, ExactText) {
+    const Written cases[] = {
+        {"glider", PatternOf("Glider", GliderCells), "!Name: Glider\r\n.O.\r\n..O\r\nOOO\r\n"},
+        {"empty, no description", PatternOf("", {}), "!Name:\r\n"},
+        {"margins dropped, empty rows kept", PatternOf("d", {{5, 3}, {7, 3}, {5, 6}, {6, 6}}),
+         "!Name: d\r\nO.O\r\n...\r\n...\r\nOO.\r\n"},
+    };
+    for (const Written& c : cases) {
+        EXPECT_EQ(FormatPlaintext(c.pattern), c.text) << c.what;
+    }
+}
+
+TEST(WrittenFormatOf, TheNameEndingChooses) {
+    struct Case {
+        const char* name;
+        PatternFormat format;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"GUN.RLE",     PatternFormat::Rle},
+        {"gun.rle",     PatternFormat::Rle},
+        {"SUB\\G.Rle",  PatternFormat::Rle},
+        {"gun.cells",   PatternFormat::Cells},
+        {"GUN.CELLS",   PatternFormat::Cells},
+        {"GUN.LIF",     PatternFormat::Lif},
+        {"GUN.RLE.LIF", PatternFormat::Lif},
+        {"GUN.RL",      PatternFormat::Lif},
+        {"RLE",         PatternFormat::Lif},
+        {"GUN.CELL",    PatternFormat::Lif},
+        {"pat.txt",     PatternFormat::Lif},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrittenFormatOf(c.name), c.format) << c.name;
+    }
 }
 
 TEST(CompleteLifName, DotlessNamesGetAsMuchOfTheExtensionAsFits) {
@@ -88,12 +193,50 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
                           {"ABCDEFGHI", "ABCDEFGHI.LI"},
                           {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
                           {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
-                          {"", ".LIF"},
                           {"pat.txt", "pat.txt"}};
     for (const Case& c : cases) {
         ScratchFolder folder;
         RunDialog(WriteLifeFile, {}, SaveKeys("d", c.typed, "", ""), folder.path());
         EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{c.file}) << c.typed;
+    }
+}
+
+// An empty name, and ".LIF" typed as such, would write a hidden file: the name field is shown
+// again on the next row until a name is typed.
+TEST(WriteLifeFile, EmptyNameIsAskedForAgain) {
+    ScratchFolder folder;
+    DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner,
+                              "d{Enter}{Enter}.LIF{Enter}glider{Enter}  ", folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"glider.LIF"});
+    EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" +
+                               Repeat("[_       .LIF]\r[", 3) + "Move to upper left"),
+              std::string::npos)
+        << run.printed;
+}
+
+// Esc in either typed line leaves the dialog at once: no file is written or replaced, and the
+// field is as it was.
+TEST(WriteLifeFile, EscLeavesTheDialog) {
+    struct Case {
+        const char* what;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"in the description", "Glid{Esc}"},
+        {"in the empty description", "{Esc}"},
+        {"in the name", "Glider{Enter}A{Esc}"},
+        {"in the name asked for again", "Glider{Enter}{Enter}{Esc}"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        WriteFile(folder / "A.LIF", "old\r\n0  0\r\n");
+        DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner, c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what; // not waiting for another key
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"A.LIF"}) << c.what;
+        EXPECT_EQ(FileText(folder / "A.LIF"), "old\r\n0  0\r\n") << c.what;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.what;
+        EXPECT_TRUE(FieldIsClean()) << c.what;
     }
 }
 
@@ -230,38 +373,80 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
     }
 }
 
-// Saved, then loaded at the same corner onto an empty field, an area gives back its cells.
+// Saved, then loaded onto an empty field at the corner of the box the file gives, an area
+// gives back its cells in every format. .LIF keeps the offsets from the area's corner; RLE and
+// plaintext, as other Life programs write them, hold the live cells' bounding box.
 TEST(WriteLifeFile, RoundTripThroughTheReader) {
     std::mt19937 random(2024);
-    for (int round = 0; round < 8; ++round) {
-        CellSet field;
-        for (int i = 0; i < 400; ++i) {
-            field.insert({static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
+    for (const char* name : {"AREA", "AREA.RLE", "AREA.CELLS"}) {
+        for (int round = 0; round < 8; ++round) {
+            CellSet field;
+            for (int i = 0; i < 400; ++i) {
+                field.insert(
+                    {static_cast<int>(random() % 160), 1 + static_cast<int>(random() % 99)});
+            }
+            int x1 = 1 + static_cast<int>(random() % 140);
+            int y1 = 1 + static_cast<int>(random() % 80);
+            int x2 = x1 + 1 + static_cast<int>(random() % static_cast<unsigned>(159 - x1));
+            int y2 = y1 + 1 + static_cast<int>(random() % static_cast<unsigned>(99 - y1));
+            ScratchFolder folder;
+            RunDialog(WriteLifeFile, field,
+                      SaveKeys("Round trip", name, Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
+                      folder.path());
+            CellSet expected;
+            int left = x1;
+            int top = y1;
+            if (WrittenFormatOf(name) != PatternFormat::Lif) {
+                left = 159;
+                top = 99;
+            }
+            for (Cell c : LiveCells(SavedScreen)) {
+                if (c.x >= x1 && c.x <= x2 && c.y >= y1 && c.y <= y2) {
+                    expected.insert(c);
+                    left = std::min(left, c.x);
+                    top = std::min(top, c.y);
+                }
+            }
+
+            std::string file = CompleteLifName(name);
+            LifPattern saved;
+            ASSERT_EQ(ParsePatternFile(file, FileText(folder / file), saved), "") << name;
+            int x0 = 80 - saved.width / 2;
+            int y0 = 50 - saved.height / 2;
+            DialogRun load = RunDialog(
+                ReadLifeFile, {}, std::string(name) + "{Enter}" + Moves(x0, y0, left, top) + " ",
+                folder.path());
+            EXPECT_EQ(load.exit_status, 0) << name << " round " << round;
+            EXPECT_EQ(LiveCells(SavedScreen), expected) << name << " round " << round;
+            EXPECT_TRUE(FieldIsClean()) << name << " round " << round;
         }
-        int x1 = 1 + static_cast<int>(random() % 140);
-        int y1 = 1 + static_cast<int>(random() % 80);
-        int x2 = x1 + 1 + static_cast<int>(random() % static_cast<unsigned>(159 - x1));
-        int y2 = y1 + 1 + static_cast<int>(random() % static_cast<unsigned>(99 - y1));
+    }
+}
+
+// A full-width area reads back at its own columns in every format, and a .LIF file whose
+// description is the first line of Life 1.05 or 1.06 reads back as the .LIF file it is.
+TEST(WriteLifeFile, FullWidthAreasAndLifeDescriptionsReadBack) {
+    struct Case {
+        const char* description;
+        const char* name;
+    };
+    const Case cases[] = {{"Wide", "WIDE"},       {"Wide", "WIDE.RLE"},   {"Wide", "WIDE.CELLS"},
+                          {"#Life 1.05", "WIDE"}, {"#Life 1.06", "WIDE"}, {"#Life 1.06", "W.RLE"}};
+    const CellSet field = {{0, 10}, {159, 12}, {80, 11}, {3, 40}};
+    for (const Case& c : cases) {
         ScratchFolder folder;
         RunDialog(WriteLifeFile, field,
-                  SaveKeys("Round trip", "AREA", Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
+                  SaveKeys(c.description, c.name, Moves(40, 50, 0, 10), Moves(0, 10, 159, 12)),
                   folder.path());
-        CellSet expected;
-        for (Cell c : LiveCells(SavedScreen)) {
-            if (c.x >= x1 && c.x <= x2 && c.y >= y1 && c.y <= y2) {
-                expected.insert(c);
-            }
-        }
-
-        LifPattern saved;
-        ASSERT_EQ(ParseLif(FileText(folder / "AREA.LIF"), saved), "");
-        int x0 = 80 - saved.width / 2;
-        int y0 = 50 - saved.height / 2;
         DialogRun load =
-            RunDialog(ReadLifeFile, {}, "area{Enter}" + Moves(x0, y0, x1, y1) + " ", folder.path());
-        EXPECT_EQ(load.exit_status, 0) << "round " << round;
-        EXPECT_EQ(LiveCells(SavedScreen), expected) << "round " << round;
-        EXPECT_TRUE(FieldIsClean()) << "round " << round;
+            RunDialog(ReadLifeFile, {}, std::string(c.name) + "{Enter}" + Repeat("{Up}", 39) + " ",
+                      folder.path());
+        EXPECT_EQ(load.exit_status, 0) << c.name << c.description;
+        EXPECT_NE(load.printed.find("[" + std::string(c.description) + "]"), std::string::npos)
+            << c.name << c.description;
+        EXPECT_EQ(LiveCells(SavedScreen), (CellSet{{0, 10}, {159, 12}, {80, 11}}))
+            << c.name << c.description;
+        EXPECT_TRUE(FieldIsClean()) << c.name << c.description;
     }
 }
 

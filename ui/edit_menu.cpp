@@ -201,6 +201,10 @@ void EditMenu() {
             state.menu_shown = true;
         }
         DrawCursor(state.x, state.y);
+        if (!WaitForMenuKey()) {
+            RunDialog(state, PlaceHandedPattern);
+            continue;
+        }
         const std::uint8_t key = ReadKey();
         running = key == 0 ? ActOnExtendedKey(ReadKey(), state) : ActOnPlainKey(key, state);
     }

@@ -5,7 +5,9 @@
 #include "display/text.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "ui/program.h"
 
 namespace {
@@ -59,6 +61,21 @@ void StepAndSave() {
     SaveScreen();
 }
 
+bool WaitForMenuKey() {
+    for (;;) {
+        switch (WaitForInput()) {
+        case WaitingInput::Key:
+            return true;
+        case WaitingInput::Pattern:
+            return false;
+        case WaitingInput::CopyRequest:
+            TakeCopyRequest();
+            PutFieldOnClipboard();
+            break;
+        }
+    }
+}
+
 bool MainMenu() {
     DiscardWaitingKeys();
     SaveScreen();
@@ -67,7 +84,11 @@ bool MainMenu() {
         PutLine("            -- Main Menu --           ");
         PutHighlighted("   Edit image   Colors        Speed   ");
         PutHighlighted("   Run life     About life    Quit    ");
-        choice = ActOnKey(ReadKey());
+        if (WaitForMenuKey()) {
+            choice = ActOnKey(ReadKey());
+        } else {
+            PlaceHandedPattern(); // then the menu again, over the field with the pattern
+        }
         RestoreScreen();
     }
     return choice == Choice::Quit;

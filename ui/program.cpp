@@ -6,8 +6,10 @@
 #include "display/video.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "patterns/pattern_dialogs.h"
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "ui/program.h"
 
 namespace {
@@ -66,8 +68,11 @@ void VivarixMain() {
     }
     SetVideoMode(GraphicsMode);
     ClearGrid();
-    StampArch(10, 85);
-    StampRPentomino(80, 50);
+    // A pattern named on the command line takes the seeds' place.
+    if (!StampStartPattern()) {
+        StampArch(10, 85);
+        StampRPentomino(80, 50);
+    }
     bool quit = MainMenu();
 
     // The running field keeps the variant chosen by the time the first menu closed; later
@@ -77,8 +82,12 @@ void VivarixMain() {
         for (int i = 0; i < GenerationsPerKeyTest; ++i) {
             RunGeneration(variant);
         }
-        if (KeyPressed()) {
+        // A pattern handed in opens the main menu as a key does: the menu takes it at once.
+        if (KeyPressed() || PatternWaiting()) {
             quit = MainMenu();
+        } else if (TakeCopyRequest()) {
+            SaveScreen(); // between two groups the screen holds the field alone
+            PutFieldOnClipboard();
         }
     } while (!quit);
 

@@ -13,6 +13,11 @@ void SpeedMenu();
 void SpeedTest(StepVariant variant);
 void ShowAbout();
 
+// Waits for a key in a menu that takes what the desktop hands in: puts the field, which
+// SavedScreen holds, on the clipboard at each copy request, and returns true once a key is
+// waiting (unread), false once a handed pattern is waiting instead.
+bool WaitForMenuKey();
+
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
 // new generation becomes the reference picture.
 void StepAndSave();

@@ -14,6 +14,32 @@ void MarkLive(LifPattern& pattern, int dx, int dy) {
     pattern.height = std::max(pattern.height, dy);
 }
 
+namespace {
+
+// The grid rows that a box may cover: row 0 is never marked, as the cursor rules never reach it.
+constexpr int TopRow = 1;
+constexpr int BottomRow = LifRows;
+
+bool IsFullWidth(const LifPattern& pattern) {
+    return pattern.width == LifColumns - 1;
+}
+
+} // namespace
+
+bool BoxFits(int x0, int y0, const LifPattern& pattern) {
+    int left = IsFullWidth(pattern) ? 0 : 1;
+    return x0 >= left && x0 + pattern.width < LifColumns && y0 >= TopRow &&
+           y0 + pattern.height <= BottomRow;
+}
+
+int StartColumn(const LifPattern& pattern) {
+    return IsFullWidth(pattern) ? 0 : LifColumns / 2 - pattern.width / 2;
+}
+
+int StartRow(const LifPattern& pattern) {
+    return (BottomRow + 1) / 2 - pattern.height / 2;
+}
+
 std::string CompleteLifName(std::string_view typed) {
     std::string name(typed.substr(0, DosNameLength));
     if (name.find('.') == std::string::npos) {

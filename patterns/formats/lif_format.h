@@ -26,6 +26,17 @@ inline bool IsLive(const LifPattern& pattern, int dx, int dy) {
 // Marks (dx, dy) live and widens W and H to it; offsets within the format's ranges.
 void MarkLive(LifPattern& pattern, int dx, int dy);
 
+// Where the load dialog may stand a pattern's box, (x0, y0) to (x0 + W, y0 + H): within grid
+// columns 0 to 159 and rows 1 to 99, and off column 0. A box at column 0 has its left side in
+// the margin of column 159 at the other edge, where its right side also lies: only a pattern as
+// wide as the field (W = 159) stands there, at its own columns, and moves up and down only.
+bool BoxFits(int x0, int y0, const LifPattern& pattern);
+
+// The box's first place: x0 = 80 - W div 2, y0 = 50 - H div 2, the middle of the grid; column 0
+// for a pattern as wide as the field. Every pattern the readers accept fits there.
+int StartColumn(const LifPattern& pattern);
+int StartRow(const LifPattern& pattern);
+
 // A typed name as a file name: its first 12 characters; when no "." is anywhere in it,
 // ".LIF" is appended and the result cut to 12 characters again.
 std::string CompleteLifName(std::string_view typed);

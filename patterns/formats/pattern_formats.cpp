@@ -338,7 +338,8 @@ std::string ParseLifeLines(TextReader& reader, CellSet& cells, std::string& desc
             } else if (tagged.tag == 'R') {
                 reason = RuleProblem(tagged.text);
             } else if (tagged.tag == 'P' && blocks) {
-                if (!ReadIntegers(tagged.text, at)) {
+                // A "#P" without coordinates is read as "#P 0 0", as other Life programs do.
+                if (!Trim(tagged.text).empty() && !ReadIntegers(tagged.text, at)) {
                     return LineProblem(line, ": bad #P line");
                 }
                 reason = CoordinateProblem(line, at);
@@ -370,6 +371,29 @@ std::string ParseLife105(TextReader& reader, CellSet& cells, std::string& descri
 
 std::string ParseLife106(TextReader& reader, CellSet& cells, std::string& description) {
     return ParseLifeLines(reader, cells, description, false);
+}
+
+// The reader of each public format; none for .LIF, which ParseLif reads.
+ParseFormat ParserOf(PatternFormat format) {
+    switch (format) {
+    case PatternFormat::Rle:
+        return ParseRle;
+    case PatternFormat::Cells:
+        return ParseCells;
+    case PatternFormat::Life105:
+        return ParseLife105;
+    case PatternFormat::Life106:
+        return ParseLife106;
+    case PatternFormat::Lif:
+        break;
+    }
+    return nullptr;
+}
+
+// .LIF text exactly as the .LIF writer gives it for what it holds.
+bool IsWrittenLif(std::string_view content) {
+    LifPattern lif;
+    return ParseLif(content, lif).empty() && FormatLif(lif) == content;
 }
 
 // Neighbour counts as a set: bit n stands for n live neighbours.
@@ -420,6 +444,64 @@ bool ReadRule(std::string_view text, unsigned& birth, unsigned& survival) {
 // "rule " and " is not Life" leave this much of a reason's 40 characters to the rule.
 constexpr std::size_t ShownRuleLength = 23;
 
+// The smallest box around the live cells, in offsets; no cell gives an empty box.
+struct LiveBox {
+    int left = LifColumns;
+    int top = LifRows;
+    int right = -1;
+    int bottom = -1;
+
+    int Width() const { return right < left ? 0 : right - left + 1; }
+    int Height() const { return bottom < top ? 0 : bottom - top + 1; }
+};
+
+LiveBox LiveBoxOf(const LifPattern& pattern) {
+    LiveBox box;
+    for (int dy = 0; dy <= pattern.height; ++dy) {
+        for (int dx = 0; dx <= pattern.width; ++dx) {
+            if (IsLive(pattern, dx, dy)) {
+                box.left = std::min(box.left, dx);
+                box.right = std::max(box.right, dx);
+                box.top = std::min(box.top, dy);
+                box.bottom = std::max(box.bottom, dy);
+            }
+        }
+    }
+    return box;
+}
+
+void AddLine(std::string& text, std::string_view line) {
+    text += line;
+    text += DosLineEnd;
+}
+
+// A comment line of a written file: the tag, then a blank and the text when there is one.
+std::string Tagged(std::string_view tag, std::string_view text) {
+    std::string line(tag);
+    if (!text.empty()) {
+        line += ' ';
+        line += text;
+    }
+    return line;
+}
+
+// RLE lines are filled up to this length and broken between runs, never inside one.
+constexpr std::size_t RleLineLength = 70;
+
+struct RleWriter {
+    std::string text;
+    std::string line;
+
+    void Put(int count, char tag) {
+        std::string run = count > 1 ? std::to_string(count) + tag : std::string(1, tag);
+        if (line.size() + run.size() > RleLineLength) {
+            AddLine(text, line);
+            line.clear();
+        }
+        line += run;
+    }
+};
+
 } // namespace
 
 PatternFormat FormatOf(std::string_view name, std::string_view content) {
@@ -431,32 +513,19 @@ PatternFormat FormatOf(std::string_view name, std::string_view content) {
     if (first == "#Life 1.06") {
         return PatternFormat::Life106;
     }
-    if (HasExtension(name, ".rle")) {
-        return PatternFormat::Rle;
-    }
-    if (HasExtension(name, ".cells")) {
-        return PatternFormat::Cells;
-    }
-    return PatternFormat::Lif;
+    return WrittenFormatOf(name);
 }
 
 std::string ParsePatternFile(std::string_view name, std::string_view content, LifPattern& pattern) {
-    ParseFormat parse = nullptr;
-    switch (FormatOf(name, content)) {
-    case PatternFormat::Lif:
+    PatternFormat format = FormatOf(name, content);
+    ParseFormat parse = ParserOf(format);
+    bool names_life_format = format == PatternFormat::Life105 || format == PatternFormat::Life106;
+    // The save dialog writes "#Life 1.05" or "#Life 1.06" as the first line of a .LIF file whose
+    // description the user typed so. Such a file, byte for byte as the .LIF writer gives it, is
+    // that .LIF file even where its cell lines would also read as Life 1.06 (which would move
+    // them to the origin and drop the description).
+    if (parse == nullptr || (names_life_format && IsWrittenLif(content))) {
         return ParseLif(content, pattern);
-    case PatternFormat::Rle:
-        parse = ParseRle;
-        break;
-    case PatternFormat::Cells:
-        parse = ParseCells;
-        break;
-    case PatternFormat::Life105:
-        parse = ParseLife105;
-        break;
-    case PatternFormat::Life106:
-        parse = ParseLife106;
-        break;
     }
     pattern = LifPattern{};
     CellSet cells;
@@ -464,6 +533,13 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Li
     std::string reason = parse(reader, cells, pattern.description);
     if (reason.empty()) {
         MoveToOrigin(cells, pattern);
+        return reason;
+    }
+    // Written by hand: rows of Life 1.05 never read as .LIF cell lines, so a file that reads
+    // only as .LIF is one. Life 1.06 lines are .LIF's own, and the lenient .LIF reading would
+    // take a broken Life 1.06 file (three numbers on a line) for a .LIF one: its reason stands.
+    if (format == PatternFormat::Life105 && ParseLif(content, pattern).empty()) {
+        return {};
     }
     return reason;
 }
@@ -487,4 +563,72 @@ std::string RuleProblem(std::string_view rule) {
         return {};
     }
     return "rule " + std::string(Trim(rule).substr(0, ShownRuleLength)) + " is not Life";
+}
+
+PatternFormat WrittenFormatOf(std::string_view name) {
+    if (HasExtension(name, ".rle")) {
+        return PatternFormat::Rle;
+    }
+    if (HasExtension(name, ".cells")) {
+        return PatternFormat::Cells;
+    }
+    return PatternFormat::Lif;
+}
+
+std::string FormatRle(const LifPattern& pattern) {
+    LiveBox box = LiveBoxOf(pattern);
+    RleWriter out;
+    AddLine(out.text, Tagged("#N", pattern.description));
+    AddLine(out.text, "x = " + std::to_string(box.Width()) +
+                          ", y = " + std::to_string(box.Height()) + ", rule = B3/S23");
+    // Dead cells after a row's last live one, and so rows without any, need no run of their
+    // own: the row ends ("$") that follow stand for them.
+    int row_ends = 0;
+    for (int dy = box.top; dy <= box.bottom; ++dy) {
+        for (int dx = box.left; dx <= box.right;) {
+            bool live = IsLive(pattern, dx, dy);
+            int end = dx;
+            while (end <= box.right && IsLive(pattern, end, dy) == live) {
+                ++end;
+            }
+            if (live || end <= box.right) {
+                if (row_ends > 0) {
+                    out.Put(row_ends, '$');
+                    row_ends = 0;
+                }
+                out.Put(end - dx, live ? 'o' : 'b');
+            }
+            dx = end;
+        }
+        ++row_ends;
+    }
+    out.Put(1, '!');
+    AddLine(out.text, out.line);
+    return out.text;
+}
+
+std::string FormatPlaintext(const LifPattern& pattern) {
+    LiveBox box = LiveBoxOf(pattern);
+    std::string text;
+    AddLine(text, Tagged("!Name:", pattern.description));
+    std::string row;
+    for (int dy = box.top; dy <= box.bottom; ++dy) {
+        row.clear();
+        for (int dx = box.left; dx <= box.right; ++dx) {
+            row += IsLive(pattern, dx, dy) ? 'O' : '.';
+        }
+        AddLine(text, row);
+    }
+    return text;
+}
+
+std::string FormatPatternFile(std::string_view name, const LifPattern& pattern) {
+    switch (WrittenFormatOf(name)) {
+    case PatternFormat::Rle:
+        return FormatRle(pattern);
+    case PatternFormat::Cells:
+        return FormatPlaintext(pattern);
+    default:
+        return FormatLif(pattern);
+    }
 }

@@ -7,7 +7,10 @@
 // {wait N} makes the next key wait for N empty key tests; {shot FILE.png} and {dump FILE}
 // capture the screen or the display memory, {shot43 FILE.png} the screen as a 4:3 monitor
 // shows it; {check TAG} calls the options' check hook. {record FILE.gif} ... {stop} records
-// an animated GIF of the 4:3 screen.
+// an animated GIF of the 4:3 screen. {drop FILE} and {paste TEXT} hand the program a pattern
+// file or pattern text ("|" in TEXT stands for a line end) as a drop on the window and Ctrl+V
+// do, and {copy FILE} asks for the field as Ctrl+C does and writes the text the program gives
+// back to FILE; each is typed as a key is.
 //
 // When keys are typed: a read of a key with none waiting types the next key at once. A key
 // test that finds none types the next key only when more than W key tests in a row, itself
@@ -28,10 +31,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/gif_recorder.h"
 
 struct HeadlessOptions {
@@ -44,6 +49,8 @@ struct HeadlessOptions {
     // Called for {check TAG} at the moment the runner would type the next key.
     std::function<void(std::string_view tag)> on_check;
     std::uint64_t gif_size_limit_bytes = GifSizeLimitBytes; // a recording stops at this size
+    // The pattern the field opens on in place of its seeds (a FILE on the command line).
+    std::optional<HandedPattern> start_pattern;
 };
 
 struct HeadlessResult {

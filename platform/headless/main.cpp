@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "patterns/pattern_dialogs.h"
+#include "platform/desktop.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -16,10 +18,11 @@ constexpr int UsageError = 2;
 
 constexpr const char* Usage =
     "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
-    "                        [--trace FILE]\n"
+    "                        [--trace FILE] [FILE]\n"
     "       vivarix-headless --help | --version\n"
     "\n"
-    "Runs the program, typing the script's keys whenever it waits for one.\n"
+    "Runs the program, typing the script's keys whenever it waits for one; the field opens\n"
+    "on the pattern FILE, centred, when one is given.\n"
     "  --keys TEXT       the script itself\n"
     "  --script FILE     the script from a file (its line ends are ignored)\n"
     "  --dir DIR         the program's current directory\n"
@@ -33,11 +36,14 @@ constexpr const char* Usage =
     "screen as a picture, {shot43 FILE.png} as a 4:3 monitor shows it (1280 x 960), and\n"
     "{dump FILE} the 16384 bytes of display memory, all when the program next waits for a\n"
     "key; {record FILE.gif} ... {stop} records the 4:3 screen as an animated GIF, a frame\n"
-    "for every wait, at 180 generations a second; {{ is a literal brace. A script is at\n"
-    "most 16 MiB.\n"
+    "for every wait, at 180 generations a second; {drop FILE} and {paste TEXT} hand it a\n"
+    "pattern file or text (| for a line end) and {copy FILE} writes the field there as\n"
+    "RLE, as a drop, Ctrl+V and Ctrl+C do in the window; {{ is a literal brace. A script\n"
+    "is at most 16 MiB.\n"
     "\n"
-    "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error\n"
-    "or a file the runner cannot read or write.\n";
+    "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error,\n"
+    "a FILE that is no pattern the field can hold, or a file the runner cannot read or\n"
+    "write.\n";
 
 struct UsageFault : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -97,6 +103,17 @@ std::string ReadScript(const std::string& path) {
     return text;
 }
 
+// The pattern FILE, read and checked now: one the program would refuse ends the run before it
+// starts.
+HandedPattern ReadStartPattern(const std::string& path) {
+    HandedPattern pattern = PatternFromFile(path);
+    const std::string reason = HandedPatternProblem(pattern);
+    if (!reason.empty()) {
+        throw std::runtime_error(path + ": " + reason);
+    }
+    return pattern;
+}
+
 enum class Action { Run, Help, Version };
 
 Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
@@ -108,6 +125,13 @@ Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
         }
         if (option == "--version") {
             return Action::Version;
+        }
+        if (!option.starts_with('-')) {
+            if (options.start_pattern) {
+                throw UsageFault("only one FILE");
+            }
+            options.start_pattern = ReadStartPattern(argv[i]);
+            continue;
         }
         if (i + 1 >= argc) {
             throw UsageFault(std::string(option) + ": unknown option or missing value");
@@ -155,7 +179,7 @@ int main(int argc, char** argv) {
     } catch (const UsageFault& fault) {
         std::cerr << "vivarix-headless: " << fault.what() << "\n\n" << Usage;
     } catch (const std::exception& failure) {
-        // A malformed script or a file the runner cannot use.
+        // A malformed script, a FILE the program would refuse or a file the runner cannot use.
         std::cerr << "vivarix-headless: " << failure.what() << '\n';
     }
     return UsageError;

@@ -6,6 +6,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 #include "platform/gif_recorder.h"
 #include "platform/headless/headless.h"
@@ -83,6 +84,15 @@ class ScriptFrontEnd final : public FrontEnd {
         }
     }
 
+    // The answer to the last {copy FILE}.
+    void ClipboardText(const char* text, int length) override {
+        std::ofstream out(copy_path_, std::ios::binary);
+        out.write(text, length);
+        if (!out) {
+            throw std::runtime_error("cannot write " + copy_path_);
+        }
+    }
+
     std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }
     std::vector<std::string> TakeNotices() { return std::move(notices_); }
 
@@ -146,15 +156,33 @@ class ScriptFrontEnd final : public FrontEnd {
             Carry(command);
         }
         step.commands.clear();
-        if (step.code_count == 0) {
+        if (step.door != ScriptDoorKind::None) {
+            HandDoor(step);
+        } else if (step.code_count == 0) {
             EndProgram(ScriptRanOut);
-        }
-        if (step.code_count == 2) {
+        } else if (step.code_count == 2) {
             PostExtendedKey(step.codes[1]);
         } else {
             PostKeyCode(step.codes[0]);
         }
         ++next_;
+    }
+
+    void HandDoor(const ScriptStep& step) {
+        switch (step.door) {
+        case ScriptDoorKind::Drop:
+            HandPattern(PatternFromFile(step.door_argument));
+            break;
+        case ScriptDoorKind::Paste:
+            HandPattern(PatternFromText(step.door_argument));
+            break;
+        case ScriptDoorKind::Copy:
+            copy_path_ = step.door_argument;
+            RequestFieldCopy();
+            break;
+        case ScriptDoorKind::None:
+            break;
+        }
     }
 
     void Carry(const ScriptCommand& command) {
@@ -197,6 +225,7 @@ class ScriptFrontEnd final : public FrontEnd {
     std::ofstream trace_file_;
     bool tracing_ = false;
     std::vector<std::string> kept_trace_;
+    std::string copy_path_;
     std::string recording_path_;
     double record_clock_s_ = 0.0; // the recording's time: a tick for every moment
     std::vector<std::string> notices_;
@@ -235,7 +264,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<v
     }
     SetModelByte(options.model_byte);
     HeadlessResult result;
-    result.exit_status = RunProgram(entry ? entry : std::function<void()>(VivarixMain));
+    result.exit_status = RunProgram([&] {
+        if (options.start_pattern) {
+            SetStartPattern(*options.start_pattern);
+        }
+        entry ? entry() : VivarixMain();
+    });
     front_end.StopRecording();
     front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();

@@ -99,9 +99,33 @@ class Parser {
             next_.codes[0] = code;
             next_.code_count = 1;
         }
+        EndStep();
+    }
+
+    void EndStep() {
         steps_.push_back(std::move(next_));
         next_ = ScriptStep{};
         explicit_wait_ = false;
+    }
+
+    // A door is typed as a key is, at the moment the next key would be.
+    void Door(std::string_view word, std::string_view item, std::string_view rest) {
+        if (SameName(word, "paste")) {
+            if (rest.empty()) {
+                Fail("a text is needed", item);
+            }
+            next_.door = ScriptDoorKind::Paste;
+            // Line ends only lay the script out, here too; "|" stands for one.
+            for (char c : rest) {
+                if (c != '\n' && c != '\r') {
+                    next_.door_argument += c == '|' ? '\n' : c;
+                }
+            }
+        } else {
+            next_.door = SameName(word, "drop") ? ScriptDoorKind::Drop : ScriptDoorKind::Copy;
+            next_.door_argument = AbsoluteFile(item, rest);
+        }
+        EndStep();
     }
 
     void Item(std::string_view item) {
@@ -129,6 +153,8 @@ class Parser {
             recording_ = false;
         } else if (const auto kind = FileCommand(word)) {
             next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
+        } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
+            Door(word, item, rest);
         } else if (SameName(word, "check")) {
             next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
         } else {

@@ -2,8 +2,12 @@
 
 #define SDL_MAIN_HANDLED
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "patterns/pattern_dialogs.h"
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 #include "platform/sdl/window.h"
 #include "ui/program.h"
@@ -13,40 +17,57 @@ namespace {
 constexpr int UsageError = 2;
 
 constexpr const char* Usage =
-    "usage: vivarix [--help | --version]\n"
+    "usage: vivarix [FILE]\n"
+    "       vivarix --help | --version\n"
     "\n"
-    "Plays Conway's Game of Life on an emulated CGA screen in a window; the program itself\n"
-    "takes no options. Keys: any key on the title page, then the menus' letters; F1 opens\n"
-    "the main menu while the field runs. Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run\n"
-    "faster, slower. Without a display, vivarix-headless runs the program under a key\n"
-    "script. See man vivarix.\n";
+    "Plays Conway's Game of Life on an emulated CGA screen in a window, on the field of the\n"
+    "pattern FILE if one is given (.LIF, RLE, plaintext, Life 1.05 or 1.06). Keys: any key on\n"
+    "the title page, then the menus' letters; F1 opens the main menu while the field runs.\n"
+    "Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+V, a dropped file:\n"
+    "place a pattern; Ctrl+C: the field to the clipboard as RLE. Without a display,\n"
+    "vivarix-headless runs the program under a key script. See man vivarix.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string_view option = argv[1];
-        if (argc == 2 && (option == "--help" || option == "-h")) {
+    if (argc > 2) {
+        std::fprintf(stderr, "vivarix: one argument at most\n\n%s", Usage);
+        return UsageError;
+    }
+    // A pattern FILE is read and checked before any window opens.
+    HandedPattern start;
+    if (argc == 2) {
+        const std::string_view argument = argv[1];
+        if (argument == "--help" || argument == "-h") {
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (argc == 2 && option == "--version") {
+        if (argument == "--version") {
             std::puts("vivarix " VIVARIX_VERSION);
             return 0;
         }
-        if (argc == 2) {
+        if (argument.starts_with('-')) {
             std::fprintf(stderr, "vivarix: %s: unknown option\n\n%s", argv[1], Usage);
-        } else {
-            std::fprintf(stderr, "vivarix: one option at most\n\n%s", Usage);
+            return UsageError;
         }
-        return UsageError;
+        start = PatternFromFile(argv[1]);
+        const std::string reason = HandedPatternProblem(start);
+        if (!reason.empty()) {
+            std::fprintf(stderr, "vivarix: %s: %s\n", argv[1], reason.c_str());
+            return UsageError;
+        }
     }
     SdlWindow window;
-    if (!window.Open()) {
+    if (!window.Open(std::filesystem::path(start.path).filename().string())) {
         return 1;
     }
     InstallFrontEnd(&window);
-    const int exit_code = RunProgram(VivarixMain);
+    const int exit_code = RunProgram([&] {
+        if (!start.path.empty()) {
+            SetStartPattern(start);
+        }
+        VivarixMain();
+    });
     InstallFrontEnd(nullptr);
     return exit_code;
 }

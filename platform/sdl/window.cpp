@@ -2,6 +2,7 @@
 
 #include "platform/capture_files.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "platform/gif_recorder.h"
 #include "platform/png.h"
 #include "platform/render.h"
@@ -100,11 +101,14 @@ bool ReportNoWindow(const char* reason) {
     return false;
 }
 
-std::string PaceTitle(int level) {
-    if (level == UnthrottledLevel) {
-        return "VIVARIX - unthrottled";
+// "VIVARIX - 2x", then the pattern named on the command line: "VIVARIX - 2x - gun.rle".
+std::string WindowTitle(int level, const std::string& file_name) {
+    std::string title = "VIVARIX - ";
+    title += level == UnthrottledLevel ? "unthrottled" : std::to_string(1 << level) + "x";
+    if (!file_name.empty()) {
+        title += " - " + file_name;
     }
-    return "VIVARIX - " + std::to_string(1 << level) + "x";
+    return title;
 }
 
 } // namespace
@@ -126,7 +130,8 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
-bool SdlWindow::Open() {
+bool SdlWindow::Open(const std::string& file_name) {
+    file_name_ = file_name;
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         // A Wayland client needs its runtime folder (or a socket named by its full path), and
         // the Wayland library complains on stderr when it is missing; look before SDL does.
@@ -157,7 +162,7 @@ bool SdlWindow::Open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const int height = DefaultHeight();
-    window_ = SDL_CreateWindow(PaceTitle(pace_level_).c_str(), SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(WindowTitle(pace_level_, file_name_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, WindowWidthFor(height),
                                WindowHeightFor(height), SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
@@ -289,6 +294,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         HandleText(event.text.text);
         break;
+    case SDL_DROPFILE:
+        HandPattern(PatternFromFile(event.drop.file));
+        SDL_free(event.drop.file);
+        ++keys_posted_;
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
@@ -335,6 +345,9 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         }
         return;
     }
+    if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym)) {
+        return;
+    }
     // The text a key types is queued right behind its key press.
     SDL_Event next;
     const bool types_text =
@@ -359,6 +372,25 @@ void SdlWindow::HandleText(const char* text) {
             ++keys_posted_;
         }
     }
+}
+
+// Ctrl+V and Ctrl+C by the letter the layout puts on the key, as desktop programs take them.
+bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
+    if (letter == SDLK_v) {
+        char* text = SDL_GetClipboardText();
+        HandPattern(PatternFromText(text != nullptr ? text : ""));
+        SDL_free(text);
+    } else if (letter == SDLK_c) {
+        RequestFieldCopy();
+    } else {
+        return false;
+    }
+    ++keys_posted_;
+    return true;
+}
+
+void SdlWindow::ClipboardText(const char* text, int length) {
+    SDL_SetClipboardText(std::string(text, static_cast<std::size_t>(length)).c_str());
 }
 
 void SdlWindow::ChangePace(int step) {
@@ -421,9 +453,10 @@ void SdlWindow::ExpireNotice() {
     }
 }
 
-// The pace, then whether a recording goes on, then a notice.
+// The pace and the pattern named on the command line, then whether a recording goes on, then a
+// notice.
 void SdlWindow::ShowTitle() {
-    std::string title = PaceTitle(pace_level_);
+    std::string title = WindowTitle(pace_level_, file_name_);
     if (GifRecordingActive()) {
         title += " - recording " + std::filesystem::path(recording_path_).filename().string();
     }

@@ -21,8 +21,9 @@ class SdlWindow final : public FrontEnd {
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override;
 
-    // Opens the window; on failure says why in one line on stderr and returns false.
-    bool Open();
+    // Opens the window, its title naming `file_name` when there is one; on failure says why in
+    // one line on stderr and returns false.
+    bool Open(const std::string& file_name);
 
     void KeyTestFoundNone(int empty_tests) override;
     void ClosingGeneration() override;
@@ -33,6 +34,7 @@ class SdlWindow final : public FrontEnd {
     double ClockSeconds() override;
     void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
     void ConsoleLine(const char*, int) override {}
+    void ClipboardText(const char* text, int length) override;
 
   private:
     void Present();
@@ -44,6 +46,7 @@ class SdlWindow final : public FrontEnd {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
+    bool HandleDoorKey(SDL_Keycode letter);
     void ChangePace(int step);
     void SaveScreenshot();
     void StartOrStopRecording();
@@ -61,7 +64,7 @@ class SdlWindow final : public FrontEnd {
     int groups_this_frame_ = 0;     // key tests since the last frame was shown
     double next_frame_s_ = 0.0;     // when the next frame is due
     double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
-    unsigned long keys_posted_ = 0; // key codes posted so far
+    unsigned long keys_posted_ = 0; // key codes, patterns and copy requests posted so far
     bool needs_present_ = false;    // the window lost or changed its picture
     std::string recording_path_;    // the GIF being recorded, or the last one
     std::string notice_;            // shown in the title for a few seconds
@@ -74,4 +77,6 @@ class SdlWindow final : public FrontEnd {
     long closing_frames_ = 0; // of them, frames of the generations after Quit
     long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
     long groups_ = 0;         // key tests that found no key: groups of generations, mostly
+
+    std::string file_name_; // the pattern named on the command line, for the title
 };

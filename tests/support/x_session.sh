@@ -6,9 +6,10 @@
 . "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 start_x_server "${x_screen:-1280x1024}"
 
-# Starts the program in $work and waits for its window ($window), focused.
+# Starts the program in $work, with the arguments given, and waits for its window ($window),
+# focused.
 start_program() {
-  (cd "$work" && exec timeout 60 "$program") >"$work/program.log" 2>&1 &
+  (cd "$work" && exec timeout 60 "$program" "$@") >"$work/program.log" 2>&1 &
   program_pid=$!
   window=
   for _ in $(seq 200); do

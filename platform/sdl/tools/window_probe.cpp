@@ -6,16 +6,22 @@
 //       and height (default: all of it)
 //   window_probe close WINDOW_ID
 //       asks the window to close, as a window manager's close button does
+//   window_probe drop WINDOW_ID FILE
+//       drags the file from a file manager and drops it in the middle of the window (the XDND
+//       protocol, as the file manager speaks it), and waits until the window has taken it
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -24,7 +30,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: window_probe colors [--save FILE.ppm] WINDOW_ID [LEFT TOP RIGHT BOTTOM]\n"
-    "       window_probe close WINDOW_ID";
+    "       window_probe close WINDOW_ID\n"
+    "       window_probe drop WINDOW_ID FILE";
 
 int Fail(const char* message) {
     std::fprintf(stderr, "window_probe: %s\n", message);
@@ -101,6 +108,107 @@ int Close(Display* display, Window window) {
     return 0;
 }
 
+// The drag source's side of a drop: enter, position, the window's status, drop, the file's URI
+// handed over when the window asks for the selection, and the window's finish.
+class DropSource {
+  public:
+    DropSource(Display* display, Window target) : display_(display), target_(target) {
+        source_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        selection_ = Atom("XdndSelection");
+        uri_list_ = Atom("text/uri-list");
+    }
+    ~DropSource() { XDestroyWindow(display_, source_); }
+    DropSource(const DropSource&) = delete;
+    DropSource& operator=(const DropSource&) = delete;
+
+    int Drop(const std::string& uri) {
+        uri_ = uri + "\r\n";
+        XSetSelectionOwner(display_, selection_, source_, CurrentTime);
+        // Version 5, one type, listed in the message itself.
+        Send("XdndEnter", {static_cast<long>(source_), 5L << 24, static_cast<long>(uri_list_)});
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display_, target_, &attributes);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, target_, DefaultRootWindow(display_), attributes.width / 2,
+                              attributes.height / 2, &x, &y, &child);
+        Send("XdndPosition", {static_cast<long>(source_), 0, static_cast<long>(x) << 16 | y,
+                              CurrentTime, static_cast<long>(Atom("XdndActionCopy"))});
+        XEvent status;
+        if (!WaitFor("XdndStatus", status)) {
+            return Fail("the window does not answer the drag");
+        }
+        if ((status.xclient.data.l[1] & 1) == 0) {
+            return Fail("the window refuses the drop");
+        }
+        Send("XdndDrop", {static_cast<long>(source_), 0, CurrentTime});
+        XEvent finished;
+        if (!WaitFor("XdndFinished", finished)) {
+            return Fail("the window does not finish the drop");
+        }
+        return 0;
+    }
+
+  private:
+    ::Atom Atom(const char* name) { return XInternAtom(display_, name, False); }
+
+    void Send(const char* message, std::initializer_list<long> data) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target_;
+        event.xclient.message_type = Atom(message);
+        event.xclient.format = 32;
+        std::copy(data.begin(), data.end(), event.xclient.data.l);
+        XSendEvent(display_, target_, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    // Serves the window's requests for the selection meanwhile; false after 5 seconds.
+    bool WaitFor(const char* message, XEvent& found) {
+        const ::Atom wanted = Atom(message);
+        for (int waited_ms = 0; waited_ms < 5000;) {
+            if (XPending(display_) == 0) {
+                usleep(10000);
+                waited_ms += 10;
+                continue;
+            }
+            XNextEvent(display_, &found);
+            if (found.type == SelectionRequest) {
+                Answer(found.xselectionrequest);
+            } else if (found.type == ClientMessage && found.xclient.message_type == wanted) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Answer(const XSelectionRequestEvent& request) {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = None;
+        if (request.target == uri_list_) {
+            XChangeProperty(display_, request.requestor, request.property, uri_list_, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(uri_.data()),
+                            static_cast<int>(uri_.size()));
+            reply.xselection.property = request.property;
+        }
+        XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+        XFlush(display_);
+    }
+
+    Display* display_;
+    Window target_;
+    Window source_;
+    ::Atom selection_;
+    ::Atom uri_list_;
+    std::string uri_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +224,8 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + 2);
     }
     const bool colors = command == "colors" && (args.size() == 1 || args.size() == 5);
-    if (!colors && !(command == "close" && args.size() == 1)) {
+    const bool drop = command == "drop" && args.size() == 2;
+    if (!colors && !drop && !(command == "close" && args.size() == 1)) {
         return Fail(Usage);
     }
     Display* display = XOpenDisplay(nullptr);
@@ -131,6 +240,9 @@ int main(int argc, char** argv) {
             percent[i - 1] = std::atoi(args[i].data());
         }
         status = PrintColors(display, window, save_path, percent);
+    } else if (drop) {
+        DropSource source(display, window);
+        status = source.Drop("file://" + std::string(args[1]));
     } else {
         status = Close(display, window);
     }

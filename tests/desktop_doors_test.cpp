@@ -1,0 +1,474 @@
+// The doors from the desktop, through the program itself: a pattern FILE on the command line of
+// vivarix-headless, a dropped file and pasted text placed from the main and the Edit menu (the
+// runner's {drop} and {paste} items), the field copied as RLE ({copy}), and the format that
+// pasted text is read in.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/grid.h"
+#include "patterns/formats/lif_format.h"
+#include "patterns/formats/pasted_text.h"
+#include "patterns/formats/pattern_formats.h"
+#include "platform/headless/headless.h"
+#include "platform/screen_buffer.h"
+#include "tests/support/lif_dialog_fixture.h"
+#include "tests/support/scenario.h"
+#include "tests/support/scratch_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using lif_test::PatternCells;
+using lif_test::Shifted;
+using scenario::Cell;
+using scenario::CellSet;
+using scenario::LiveCells;
+using scratch_files::FileText;
+using scratch_files::ScratchFolder;
+using scratch_files::WriteFile;
+
+const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+// Its 3 x 3 box first stands with its corner at (79, 49), in the middle of the field.
+const CellSet CentredGlider = Shifted(GliderCells, 79, 49);
+const CellSet Seeds = {{10, 85}, {11, 85}, {12, 85}, {13, 85}, {14, 85}, {10, 86},
+                       {14, 86}, {81, 50}, {82, 50}, {80, 51}, {81, 51}, {81, 52}};
+
+constexpr std::string_view MainMenuTitle = "            -- Main Menu --           ";
+constexpr std::string_view EditMenuTitle = "          -- Edit Menu --             ";
+
+// The glider in every format the read dialog takes, as a file of that name would hold it.
+struct GliderFile {
+    const char* name;
+    const char* text;
+};
+const GliderFile GliderFiles[] = {
+    {"glider.rle", "#N Glider\r\n#O someone\r\nx = 3, y = 3, rule = B3/S23\r\nbob$2bo$3o!\r\n"},
+    {"glider.cells", "!Name: Glider\n!\n.O.\n..O\nOOO\n"},
+    {"glider.lif", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n"},
+    {"glider.life", "#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*.\n..*\n***\n"},
+    {"GLIDER.LIF", "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n"},
+};
+
+// ---- Pasted text: the format its content shows ---------------------------------------------
+
+TEST(PastedText, TheContentChoosesTheFormat) {
+    struct Case {
+        const char* text;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {"x = 3, y = 3, rule = B3/S23\nbob$2bo$3o!", ".rle"},
+        {"#N Glider\n#C a comment\n\nx=3,y=3\nbob$2bo$3o!", ".rle"},
+        {"\n\n  x = 1, y = 1\no!", ".rle"},
+        {"!Name: Glider\n.O.\n..O\nOOO", ".cells"},
+        {".O.\n..O\nOOO", ".cells"},
+        {"\r\n\r\nOO\r\nOO\r\n", ".cells"},
+        {"#Life 1.06\n0 0\n", ""},
+        {"#Life 1.05\n#P 0 0\n**\n", ""},
+        {"Glider\n1  0\n2  1\n", ""},
+        {"#C only comments\n#C and nothing else", ""},
+        {"", ""},
+        {"xylophone = 3\nbob!", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PastedTextName(c.text), c.name) << c.text;
+    }
+}
+
+TEST(PastedText, BlankLinesBeforeThePatternAreSkipped) {
+    EXPECT_EQ(SkipBlankLines("\n  \r\n\tGlider\n1  0\n"), "\tGlider\n1  0\n");
+    EXPECT_EQ(SkipBlankLines("Glider\n"), "Glider\n");
+    EXPECT_EQ(SkipBlankLines(" \n\n"), "");
+}
+
+// ---- The command line ------------------------------------------------------------------------
+
+struct ExecutableRun {
+    int status;
+    std::string errors; // what it wrote on stderr
+};
+
+ExecutableRun RunExecutable(const ScratchFolder& folder, const std::string& arguments) {
+    const fs::path errors = folder / "stderr.txt";
+    const std::string command = std::string(VIVARIX_BINARY_DIR) + "/vivarix-headless " + arguments +
+                                " >/dev/null 2>" + errors.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(errors)};
+}
+
+// The live cells of a dump's field from row 24 down, below any menu text.
+CellSet DumpedCellsBelowTheMenus(const fs::path& dump) {
+    const std::string bytes = FileText(dump);
+    scenario::Field field{};
+    std::memcpy(field.data(), bytes.data(), std::min(bytes.size(), sizeof field));
+    CellSet cells;
+    for (const Cell c : LiveCells(field)) {
+        if (c.y >= 24) {
+            cells.insert(c);
+        }
+    }
+    return cells;
+}
+
+TEST(CommandLine, TheFieldOpensOnThePatternCentredInPlaceOfTheSeeds) {
+    for (const GliderFile& file : GliderFiles) {
+        ScratchFolder folder;
+        WriteFile(folder / file.name, file.text);
+        const fs::path dump = folder / "field.bin";
+        const ExecutableRun run = RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q' " +
+                                                            (folder / file.name).string());
+        EXPECT_EQ(run.status, 0) << file.name << ": " << run.errors;
+        // All seeds and the centred glider lie below row 24, where the menu writes nothing.
+        EXPECT_EQ(DumpedCellsBelowTheMenus(dump), CentredGlider) << file.name;
+    }
+}
+
+TEST(CommandLine, WithoutAFileTheSeedsAsEver) {
+    ScratchFolder folder;
+    const fs::path dump = folder / "field.bin";
+    EXPECT_EQ(RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q'").status, 0);
+    EXPECT_EQ(DumpedCellsBelowTheMenus(dump), Seeds);
+}
+
+std::string Rows(int rows, std::string_view row) {
+    std::string text;
+    for (int i = 0; i < rows; ++i) {
+        text += row;
+    }
+    return text;
+}
+
+TEST(CommandLine, AFileTheProgramWouldRefuseEndsTheRunBeforeItStarts) {
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string text; // no file when empty
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", "none.rle", "", "not found"},
+        {"not a pattern", "photo.lif", "GIF89a\r\n\x01\x02 garbage", "line 2 is not a cell line"},
+        {"foreign rule", "highlife.rle", "x = 1, y = 1, rule = B36/S23\no!\n",
+         "rule B36/S23 is not Life"},
+        {"too wide", "wide.rle", "x = 170, y = 1\n170o!\n", "pattern too large for the field"},
+        {"too tall", "tall.cells", Rows(100, "O\n"), "pattern too large for the field"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const fs::path file = folder / c.name;
+        if (!c.text.empty()) {
+            WriteFile(file, c.text);
+        }
+        const fs::path dump = folder / "field.bin";
+        const ExecutableRun run =
+            RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q' " + file.string());
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.errors, "vivarix-headless: " + file.string() + ": " + c.reason + "\n")
+            << c.what;
+        EXPECT_FALSE(fs::exists(dump)) << c.what << ": the program ran";
+    }
+}
+
+TEST(CommandLine, TheTallestPatternThatFitsTheMiddle) {
+    // 99 rows: the box's corner row is 50 - 49 = 1, its last row 99.
+    ScratchFolder folder;
+    WriteFile(folder / "tall.cells", Rows(99, "O\n"));
+    const fs::path dump = folder / "field.bin";
+    const ExecutableRun run = RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q' " +
+                                                        (folder / "tall.cells").string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    CellSet column;
+    for (int y = 24; y <= 99; ++y) {
+        column.insert({80, y});
+    }
+    EXPECT_EQ(DumpedCellsBelowTheMenus(dump), column);
+}
+
+// ---- Drops and pastes --------------------------------------------------------------------
+
+struct DoorRun {
+    int exit_status = 0;
+    std::vector<std::string> printed; // the lines the teletype ended with CR LF
+};
+
+// Runs the whole program in `folder` under `keys`; `on_check` sees the field at each {check}.
+DoorRun RunProgram(const std::string& keys, const fs::path& folder,
+                   const std::function<void(std::string_view)>& on_check = {}) {
+    HeadlessOptions options;
+    options.keys = keys;
+    options.dir = folder.string();
+    options.keep_trace = true;
+    options.on_check = on_check;
+    const HeadlessResult result = RunHeadless(options);
+    return {result.exit_status, scenario::PrintedTexts(result.trace)};
+}
+
+// Runs the program and returns the live cells of the field at the script's {check}.
+struct LookedRun {
+    DoorRun run;
+    CellSet placed;
+};
+
+LookedRun RunAndLook(const std::string& keys, const fs::path& folder) {
+    LookedRun looked;
+    looked.run =
+        RunProgram(keys, folder, [&](std::string_view) { looked.placed = LiveCells(SavedScreen); });
+    return looked;
+}
+
+CellSet Union(CellSet cells, CellSet more) {
+    cells.merge(more);
+    return cells;
+}
+
+// Title page, then the main menu over an empty field: the Edit menu's C clears it.
+constexpr std::string_view EmptyFieldInTheMainMenu = "xec{F1}";
+
+TEST(DroppedFile, EachFormatIsPlacedAsTheReadDialogPlacesAFile) {
+    for (const GliderFile& file : GliderFiles) {
+        ScratchFolder folder;
+        WriteFile(folder / file.name, file.text);
+        const auto [run, placed] = RunAndLook(std::string(EmptyFieldInTheMainMenu) + "{drop " +
+                                                  (folder / file.name).string() + "} {check}q",
+                                              folder.path());
+        EXPECT_EQ(run.exit_status, 0) << file.name;
+        EXPECT_EQ(placed, CentredGlider) << file.name;
+    }
+}
+
+TEST(DroppedFile, ArrowsMoveTheBoxAndTheMainMenuComesBack) {
+    ScratchFolder folder;
+    WriteFile(folder / "g.rle", GliderFiles[0].text);
+    const auto [run, placed] = RunAndLook("x{drop " + (folder / "g.rle").string() +
+                                              "}{Right}{Right}{Right}{Down}{Down} {check}q",
+                                          folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    // Laid over the seeds, as the read dialog lays a file.
+    EXPECT_EQ(placed, Union(Seeds, Shifted(GliderCells, 82, 51)));
+    EXPECT_EQ(scenario::Count(run.printed, "[Glider]"), 1);
+    // Once when the title page went, once after the pattern was placed.
+    EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 2);
+}
+
+TEST(DroppedFile, FromTheEditMenuBackToTheEditMenu) {
+    ScratchFolder folder;
+    WriteFile(folder / "g.cells", GliderFiles[1].text);
+    CellSet placed;
+    CellSet after_insert;
+    // After the placing, Down and Ins move the Edit menu's cursor and set the cell under it: the
+    // menu is back.
+    const DoorRun run = RunProgram("xec{drop " + (folder / "g.cells").string() +
+                                       "}{Up} {check placed}{Down}{Ins}{check ins}{F1}q",
+                                   folder.path(), [&](std::string_view tag) {
+                                       (tag == "placed" ? placed : after_insert) =
+                                           LiveCells(SavedScreen);
+                                   });
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(placed, Shifted(GliderCells, 79, 48));
+    CellSet expected = placed;
+    expected.insert({80, 51});
+    EXPECT_EQ(after_insert, expected);
+    // On entry, after C cleared it with the field, and after the placing.
+    EXPECT_EQ(scenario::Count(run.printed, EditMenuTitle), 3);
+}
+
+TEST(DroppedFile, WhileTheFieldRunsTheMainMenuOpensForIt) {
+    ScratchFolder folder;
+    WriteFile(folder / "g.rle", GliderFiles[0].text);
+    // The field runs empty; the drop comes after 5 groups of generations.
+    const auto [run, placed] = RunAndLook(std::string(EmptyFieldInTheMainMenu) + "r{wait 5}{drop " +
+                                              (folder / "g.rle").string() + "}{wait 1000} {check}q",
+                                          folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(placed, CentredGlider);
+    // Title page, after the Edit menu, when the drop opened it, after the placing.
+    EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 4);
+}
+
+TEST(DroppedFile, WaitsUntilTheMainOrTheEditMenuTakesIt) {
+    ScratchFolder folder;
+    WriteFile(folder / "g.rle", GliderFiles[0].text);
+    WriteFile(folder / "dot.cells", "O\n");
+    WriteFile(folder / "BLOCK.LIF", "Block\r\n0  0\r\n1  0\r\n0  1\r\n1  1\r\n");
+    const std::string glider = "{drop " + (folder / "g.rle").string() + "}";
+    const std::string dot = "{drop " + (folder / "dot.cells").string() + "}";
+    struct Case {
+        const char* what;
+        std::string keys;
+        CellSet placed;
+    };
+    const Case cases[] = {
+        // The key that ends the title page is drained as ever; the pattern is not.
+        {"on the title page, until the first main menu", glider + "x{Up} {check}q",
+         Union(Seeds, Shifted(GliderCells, 79, 48))},
+        // The read dialog places its block, then the Edit menu takes the glider.
+        {"while the read dialog asks for a name, until the Edit menu is back",
+         "xecr" + glider + "block{Enter}{Left}{Left} {Right}{Right}{Right} {check}{F1}q",
+         Union({{78, 50}, {79, 50}, {78, 51}, {79, 51}}, Shifted(GliderCells, 82, 49))},
+        // The About pages keep both; the main menu takes them in the order they came.
+        {"two on the About pages, one after the other",
+         std::string(EmptyFieldInTheMainMenu) + "a{wait 5}" + glider + dot +
+             "{wait 5}x{wait 5}x{Up}{Up}{Up}{Up} {Down}{Down} {check}q",
+         Union(Shifted(GliderCells, 79, 45), {{80, 52}})},
+    };
+    for (const Case& c : cases) {
+        const auto [run, placed] = RunAndLook(c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(placed, c.placed) << c.what;
+    }
+}
+
+TEST(PastedText, EachFormatAsCopiedFromAPatternPage) {
+    const char* texts[] = {
+        "#N Glider|#O someone|x = 3, y = 3, rule = B3/S23|bob$2bo$3o!",
+        "||  x = 3, y = 3|bob$|2bo$|3o!||",
+        "!Name: Glider|.O.|..O|OOO",
+        ".O.|..O|OOO",
+        "#Life 1.06|0 -1|1 0|-1 1|0 1|1 1",
+        "#Life 1.05|#D Glider|#P 0 0|.*.|..*|***",
+        "Glider|1  0|2  1|0  2|1  2|2  2",
+    };
+    ScratchFolder folder;
+    for (const char* text : texts) {
+        const auto [run, placed] = RunAndLook(
+            std::string(EmptyFieldInTheMainMenu) + "{paste " + text + "} {check}q", folder.path());
+        EXPECT_EQ(run.exit_status, 0) << text;
+        EXPECT_EQ(placed, CentredGlider) << text;
+    }
+}
+
+TEST(PastedText, InTheEditMenu) {
+    ScratchFolder folder;
+    const auto [run, placed] =
+        RunAndLook("xec{paste x = 2, y = 2|2o$2o!}{Left} {check}{F1}q", folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(placed, (CellSet{{79, 50}, {80, 50}, {79, 51}, {80, 51}}));
+    // On entry, after C, and after the placing.
+    EXPECT_EQ(scenario::Count(run.printed, EditMenuTitle), 3);
+}
+
+// ---- Refusals leave the field as it was -----------------------------------------------------
+
+TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
+    struct Case {
+        const char* what;
+        std::string door; // the {drop} or {paste} item
+        const char* shown_name;
+        const char* reason;
+    };
+    ScratchFolder folder;
+    WriteFile(folder / "highlife.rle", "x = 1, y = 1, rule = B36/S23\no!\n");
+    WriteFile(folder / "big.cells", std::string(170, 'O') + "\n");
+    fs::create_directory(folder / "folder.rle");
+    const Case cases[] = {
+        {"text that is no pattern", "{paste Hello|world}", "the pasted text",
+         "line 2 is not a cell line"},
+        {"a word", "{paste hello}", "the pasted text", "no live cell in the text"},
+        {"an RLE of another rule", "{paste x = 1, y = 1, rule = B36/S23|o!}", "the pasted text",
+         "rule B36/S23 is not Life"},
+        {"plaintext with a stray character", "{paste .O.|.X.}", "the pasted text",
+         "line 2: 'X' is not . or O"},
+        {"a missing file", "{drop " + (folder / "gone.rle").string() + "}", "gone.rle",
+         "not found"},
+        {"a folder", "{drop " + (folder / "folder.rle").string() + "}", "folder.rle", "not a file"},
+        {"a file of another rule", "{drop " + (folder / "highlife.rle").string() + "}",
+         "highlife.rle", "rule B36/S23 is not Life"},
+        {"a file too wide", "{drop " + (folder / "big.cells").string() + "}", "big.cells",
+         "pattern too large for the field"},
+    };
+    for (const Case& c : cases) {
+        scenario::Field before{};
+        scenario::Field after{};
+        const DoorRun run = RunProgram("x{check before}" + c.door + "{wait 5}{Down}{check after}q",
+                                       folder.path(), [&](std::string_view tag) {
+                                           (tag == "before" ? before : after) =
+                                               scenario::CopyOf(SavedScreen);
+                                       });
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(LiveCells(before), Seeds) << c.what;
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(scenario::Count(run.printed, "Can't read " + std::string(c.shown_name) + ":"), 1)
+            << c.what;
+        EXPECT_EQ(scenario::Count(run.printed, c.reason), 1) << c.what;
+        // Any key, typed once the page waits for it, goes back to the main menu, which takes
+        // no command from it.
+        EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 2) << c.what;
+    }
+}
+
+// ---- Copying the field -------------------------------------------------------------------
+
+// The cells of copied RLE text, as the read dialog would read them.
+CellSet ReadBack(const std::string& text) {
+    LifPattern pattern;
+    const std::string reason = ParsePatternFile("copy.rle", text, pattern);
+    EXPECT_EQ(reason, "");
+    return PatternCells(pattern);
+}
+
+CellSet AtOrigin(const CellSet& cells) {
+    int left = GridColumns;
+    int top = GridRows;
+    for (const Cell c : cells) {
+        left = std::min(left, c.x);
+        top = std::min(top, c.y);
+    }
+    return Shifted(cells, -left, -top);
+}
+
+TEST(Copy, TheWholeFieldAsRleFromTheMainMenu) {
+    ScratchFolder folder;
+    const fs::path copy = folder / "copy.rle";
+    const DoorRun run = RunProgram("x{copy " + copy.string() + "}q", folder.path());
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string text = FileText(copy);
+    // The seeds span columns 10 to 82 and rows 50 to 86.
+    EXPECT_TRUE(text.starts_with("#N\r\nx = 73, y = 37, rule = B3/S23\r\n")) << text;
+    EXPECT_EQ(ReadBack(text), AtOrigin(Seeds));
+    // A copy is no key: the main menu still waits for one and takes Quit.
+    EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 1);
+}
+
+TEST(Copy, WhileTheFieldRunsAtOnce) {
+    ScratchFolder folder;
+    const fs::path copy = folder / "copy.rle";
+    std::string copied_while_running;
+    // A block, which the running field keeps as it is.
+    const DoorRun run = RunProgram(
+        std::string(EmptyFieldInTheMainMenu) + "{paste x = 2, y = 2|2o$2o!} r{wait 5}{copy " +
+            copy.string() + "}{wait 5}{check}xq",
+        folder.path(), [&](std::string_view) { copied_while_running = FileText(copy); });
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(ReadBack(copied_while_running), (CellSet{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+}
+
+TEST(Copy, InTheEditMenuAndAfterADialogOnceTheMenuIsBack) {
+    ScratchFolder folder;
+    const fs::path in_menu = folder / "menu.rle";
+    const fs::path after_dialog = folder / "dialog.rle";
+    bool copied_during_dialog = true;
+    WriteFile(folder / "DOT.LIF", "Dot\r\n0  0\r\n");
+    // The second copy is asked for while the read dialog reads the name.
+    const DoorRun run = RunProgram(
+        "xec{Ins}{copy " + in_menu.string() + "}r{copy " + after_dialog.string() +
+            "}dot{Enter}{check}{Right}{Right} {F1}q",
+        folder.path(), [&](std::string_view) { copied_during_dialog = fs::exists(after_dialog); });
+    EXPECT_EQ(run.exit_status, 0);
+    // The cell under the cursor, the cursor's marks left out.
+    EXPECT_EQ(ReadBack(FileText(in_menu)), (CellSet{{0, 0}}));
+    EXPECT_FALSE(copied_during_dialog);
+    // The dot at the cursor and the one placed two columns right of the box's first place.
+    EXPECT_EQ(ReadBack(FileText(after_dialog)), (CellSet{{0, 0}, {2, 0}}));
+}
+
+} // namespace
