@@ -23,8 +23,9 @@ constexpr const char* Bgolly = "/usr/bin/bgolly";
 bool RunBgolly(const fs::path& file, const fs::path& out) {
     pid_t child = fork();
     if (child == 0) {
-        // bgolly reports each generation on standard output.
-        if (freopen("/dev/null", "w", stdout) == nullptr) {
+        // bgolly reports each generation and the file it wrote.
+        if (freopen("/dev/null", "w", stdout) == nullptr ||
+            freopen("/dev/null", "w", stderr) == nullptr) {
             _exit(127);
         }
         execl(Bgolly, Bgolly, "-m", "0", "-o", out.c_str(), file.c_str(),
@@ -52,12 +53,6 @@ struct Area {
     CellSet field;
     int x1, y1, x2, y2; // the area saved
 };
-
-// Arrow keys that take a position from (from_x, from_y) to (to_x, to_y) without wrapping.
-std::string Moves(int from_x, int from_y, int to_x, int to_y) {
-    return Repeat(to_x > from_x ? "{Right}" : "{Left}", std::abs(to_x - from_x)) +
-           Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
-}
 
 CellSet RandomCells(unsigned seed, int count) {
     std::mt19937 random(seed);

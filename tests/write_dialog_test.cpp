@@ -20,12 +20,6 @@ std::string SaveKeys(std::string_view description, std::string_view name, std::s
            stretch + " ";
 }
 
-// Arrow keys that take a position from (from_x, from_y) to (to_x, to_y) without wrapping.
-std::string Moves(int from_x, int from_y, int to_x, int to_y) {
-    return Repeat(to_x > from_x ? "{Right}" : "{Left}", std::abs(to_x - from_x)) +
-           Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
-}
-
 const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 const CellSet GliderAtCorner = Shifted(GliderCells, 40, 50);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,6 +39,12 @@ inline CellSet Shifted(const CellSet& cells, int x, int y) {
         shifted.insert({c.x + x, c.y + y});
     }
     return shifted;
+}
+
+// Arrow keys that take a position from (from_x, from_y) to (to_x, to_y) without wrapping.
+inline std::string Moves(int from_x, int from_y, int to_x, int to_y) {
+    return Repeat(to_x > from_x ? "{Right}" : "{Left}", std::abs(to_x - from_x)) +
+           Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
 }
 
 // The live cells of a pattern read from a file.
