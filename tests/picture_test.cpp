@@ -1,7 +1,6 @@
 // The 4:3 picture: how rendered rows and columns blow up, and the {shot43} PNG read back.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/picture.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -59,35 +59,8 @@ void DrawInTextMode() {
     ReadKey();
 }
 
-// A PNG read back as RGB, with the size of its palette.
-struct PngPixels {
-    int width = 0;
-    int height = 0;
-    int palette_size = 0;
-    std::vector<std::uint32_t> rgb; // 0x00RRGGBB
-};
-
-PngPixels ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    PngPixels result;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return result;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    result.palette_size = static_cast<int>(image.colormap_entries);
-    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
-        return result;
-    }
-    result.width = static_cast<int>(image.width);
-    result.height = static_cast<int>(image.height);
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-        result.rgb.push_back(
-            static_cast<std::uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
-    }
-    return result;
-}
+using png_reader::PngPixels;
+using png_reader::ReadPng;
 
 Picture rendered;
 

@@ -2,48 +2,22 @@
 // shows, in both video modes, and the picture its size.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_buffer.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::uint32_t At(int x, int y) const {
-        const std::size_t at = 3 * static_cast<std::size_t>(y * width + x);
-        return static_cast<std::uint32_t>(rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2]);
-    }
-};
-
-Image ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Image result;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return result;
-    }
-    image.format = PNG_FORMAT_RGB;
-    result.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr) == 0) {
-        result.rgb.clear();
-        return result;
-    }
-    result.width = static_cast<int>(image.width);
-    result.height = static_cast<int>(image.height);
-    return result;
-}
+using png_reader::PngPixels;
+using png_reader::ReadPng;
 
 void SetVideo(std::uint16_t ax, std::uint16_t bx = 0) {
     Registers regs{};
@@ -75,7 +49,7 @@ TEST(PngShot, PixelsHaveTheAdaptersColours) {
     options.keys = "{shot " + graphics + "}a{shot " + text + "}b";
     ASSERT_EQ(RunHeadless(options, DrawBothModes).exit_status, 0);
 
-    const Image g = ReadPng(graphics);
+    const PngPixels g = ReadPng(graphics);
     ASSERT_EQ(g.width, 320);
     ASSERT_EQ(g.height, 200);
     EXPECT_EQ(g.At(0, 0), 0xAAAAAAu); // 3: light grey
@@ -84,7 +58,7 @@ TEST(PngShot, PixelsHaveTheAdaptersColours) {
     EXPECT_EQ(g.At(3, 0), 0x0000AAu); // 0: the background, blue
     EXPECT_EQ(g.At(319, 199), 0x0000AAu);
 
-    const Image t = ReadPng(text);
+    const PngPixels t = ReadPng(text);
     ASSERT_EQ(t.width, 640);
     ASSERT_EQ(t.height, 200);
     int yellow = 0;
