@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-web}
 
 if ! command -v emcmake >/dev/null; then
-  echo "$0: emcmake not found; scripts/setup.sh installs Debian's emscripten package" >&2
+  echo "$0: emcmake not found; scripts/setup.sh --tests installs Debian's emscripten package" >&2
   exit 1
 fi
 # Emscripten's tools look for their JavaScript modules beside Debian's own Node.js.

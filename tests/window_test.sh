@@ -17,7 +17,7 @@ fail() {
 
 x_screen=1920x1440
 source "$(dirname "$0")/support/x_session.sh"
-command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh installs it)"
+command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh --tests installs it)"
 
 # Share of the pixels of a colour in the part of the window (percent of width and height), in
 # per mille: share COLOR [LEFT TOP RIGHT BOTTOM].

@@ -6,7 +6,7 @@
 # Exits 77 (skipped) when the page cannot be built here: no emscripten.
 set -euo pipefail
 if ! command -v emcmake >/dev/null; then
-  echo "SKIPPED: emscripten is not installed, so the web page cannot be built (scripts/setup.sh installs it)"
+  echo "SKIPPED: emscripten is not installed, so the web page cannot be built (scripts/setup.sh --tests installs it)"
   exit 77
 fi
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +14,7 @@ root=$(cd "$here/../.." && pwd)
 headless=$(realpath "$1")
 build=$2
 if [ ! -d "$here/node_modules/playwright-core" ]; then
-  echo "tests/web/node_modules lacks playwright-core: run scripts/setup.sh" >&2
+  echo "tests/web/node_modules lacks playwright-core: run scripts/setup.sh --tests" >&2
   exit 1
 fi
 
