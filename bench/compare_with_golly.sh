@@ -17,7 +17,13 @@ rounds=${3:-5}
 
 if ! command -v bgolly >/dev/null; then
   sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$0: bgolly is missing: install Debian's golly package as root" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
   "${sudo[@]}" apt-get install -y -qq golly >/dev/null
 fi
 cmake --build "$build" --target vivarix_bench vivarix_peer_fields >/dev/null
