@@ -64,7 +64,7 @@ CellSet RandomCells(unsigned seed, int count) {
 }
 
 TEST(GollyPeer, ReadsEveryRleAndPlaintextFileTheWriteDialogWrites) {
-    ASSERT_EQ(access(Bgolly, X_OK), 0) << "bgolly is missing: run scripts/setup.sh";
+    ASSERT_EQ(access(Bgolly, X_OK), 0) << "bgolly is missing: run scripts/setup.sh --tests";
     CellSet runs; // long runs, and rows without live cells between live ones
     for (int x = 10; x < 150; ++x) {
         if (x % 37 != 0) {
