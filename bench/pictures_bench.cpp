@@ -39,21 +39,39 @@ void BM_Record(benchmark::State& state) {
     SeedField();
     const std::string path = ScratchName("record.gif");
     RenderPicture(picture);
-    StartGifRecording(path, picture, 0.0);
+    if (!StartGifRecording(path, picture, 0.0)) {
+        state.SkipWithError(("cannot write " + path).c_str());
+        return;
+    }
     int frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < GenerationsPerFrame; ++i) {
             RunGeneration(StepVariant::Buffered);
         }
         RenderPicture(picture);
-        AddGifFrame(picture, ++frames / 60.0);
+        const GifFrameResult result = AddGifFrame(picture, ++frames / 60.0);
+        // A long run reaches the size limit, which stops the recording: a new one goes on.
+        if (result == GifFrameResult::LimitReached) {
+            state.PauseTiming();
+            const bool started = StartGifRecording(path, picture, frames / 60.0);
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError(("cannot write " + path).c_str());
+                break;
+            }
+        } else if (result == GifFrameResult::WriteFailed) {
+            state.SkipWithError(("cannot write " + path).c_str());
+            break;
+        }
         if (frames % FramesPerSeed == 0) {
             state.PauseTiming();
             SeedField();
             state.ResumeTiming();
         }
     }
-    StopGifRecording(frames / 60.0 + 1.0);
+    if (GifRecordingActive()) {
+        StopGifRecording(frames / 60.0 + 1.0);
+    }
     std::remove(path.c_str());
     state.counters["frames_per_s"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);

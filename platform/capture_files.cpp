@@ -66,7 +66,11 @@ fs::path PicturesFolder() {
     if (!home.empty() && IsFolder(home / "Pictures")) {
         return home / "Pictures";
     }
-    return fs::current_path();
+    // A current folder that was removed has no path: "." names it still, and a file made there
+    // fails as any other write does.
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    return error ? fs::path(".") : here;
 }
 
 fs::path NewCaptureFile(const fs::path& folder, std::time_t when, std::string_view extension) {

@@ -6,10 +6,6 @@ namespace {
 
 constexpr char CtrlZ = 0x1A;
 
-bool IsBlankCode(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
 int DigitValue(char c, int base) {
     int digit = 99;
     if (c >= '0' && c <= '9') {
@@ -58,6 +54,10 @@ void Advance(TextReader& reader) {
 }
 
 } // namespace
+
+bool IsBlankCode(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

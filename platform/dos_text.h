@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// Blanks, tabs, line ends and every other control character: the codes 20h and below.
+bool IsBlankCode(char c);
+
 // The lower-case form of an ASCII letter; every other character as it is.
 char LowerAscii(char c);
 

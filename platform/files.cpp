@@ -266,14 +266,21 @@ int LinkAndRename(const char* self, const char* temp, const char* target) {
 }
 
 // LinkAndRename in a child process: a kill of the program between the two calls, which would
-// leave the second name behind, does not reach the child, which finishes the rename.
+// leave the second name behind, does not reach the child, which finishes the rename. The child
+// is forked with every signal blocked, so that one sent to the whole process group (Ctrl+C at
+// the terminal, a hang-up) does not end it between the calls either.
 int LinkAndRenameApart(const char* self, const char* temp, const char* target) {
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     pid_t child = fork();
-    if (child < 0) {
-        return LinkAndRename(self, temp, target);
-    }
     if (child == 0) {
         _exit(LinkAndRename(self, temp, target));
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (child < 0) {
+        return LinkAndRename(self, temp, target);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {

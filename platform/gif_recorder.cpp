@@ -200,7 +200,8 @@ GifFrameResult WritePending(double time_s, long long least_delay_cs) {
     return result;
 }
 
-// Ends the file: with its trailer when nothing failed.
+// Ends the file (giflib writes the trailer whatever came before); true when all of it was
+// written.
 bool Close(bool whole) {
     int error = 0;
     whole = EGifCloseFile(recording.gif, &error) == GIF_OK && whole;

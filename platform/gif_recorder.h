@@ -26,6 +26,8 @@ constexpr int GifMinDelayCs = 2;
 bool StartGifRecording(const std::string& path, const Picture& first, double time_s,
                        std::uint64_t size_limit_bytes = GifSizeLimitBytes);
 
+// AddGifFrame and StopGifRecording serve an active recording only; one that reached its limit
+// or failed has stopped by itself.
 bool GifRecordingActive();
 
 enum class GifFrameResult {

@@ -95,6 +95,21 @@ TEST(CaptureFiles, PicturesFolderFromTheSettingsThenPicturesThenHere) {
     }
 }
 
+TEST(CaptureFiles, ARemovedCurrentFolderIsStillHere) {
+    const ScratchFolder home;
+    const ScratchFolder scratch;
+    const ScopedVariable home_variable("HOME", home.path().string());
+    unsetenv("XDG_CONFIG_HOME");
+    const fs::path old_current = fs::current_path();
+    fs::create_directories(scratch / "gone");
+    fs::current_path(scratch / "gone");
+    fs::remove(scratch / "gone");
+    fs::path found;
+    EXPECT_NO_THROW(found = PicturesFolder());
+    fs::current_path(old_current);
+    EXPECT_EQ(found, fs::path("."));
+}
+
 TEST(CaptureFiles, SettingsFolderFollowsXdgConfigHome) {
     const ScratchFolder home;
     const ScratchFolder config;

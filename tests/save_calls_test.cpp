@@ -1,15 +1,18 @@
-// The order of the system calls a save makes: the new content is on disk (fsync of its file)
-// before any name leads to it, and the folder is synced after the rename. The calls are
-// recorded by definitions in this executable that stand in for the C library's and pass each
-// call on to it; a save's helper process records into the same shared log.
+// The system calls a save makes: the new content is on disk (fsync of its file) before any name
+// leads to it, the folder is synced after the rename, and the helper process that replaces an
+// old file makes its calls with signals blocked. The calls are recorded by definitions in this
+// executable that stand in for the C library's and pass each call on to it; a save's helper
+// process records into the same shared log.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +35,7 @@ struct Entry {
     int fd;         // Write, Fsync, OpenFolder: the file descriptor
     char from[256]; // Link, Rename
     char to[256];   // Link, Rename
+    bool shielded;  // the signals a process group is sent were blocked in the calling thread
 };
 
 struct Log {
@@ -51,6 +55,13 @@ Log* SharedLog() {
     return log;
 }
 
+bool Shielded() {
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    return sigismember(&blocked, SIGINT) == 1 && sigismember(&blocked, SIGTERM) == 1 &&
+           sigismember(&blocked, SIGHUP) == 1;
+}
+
 void Record(Call call, int fd, const char* from = "", const char* to = "") {
     Log* log = SharedLog();
     if (!log->recording) {
@@ -65,6 +76,7 @@ void Record(Call call, int fd, const char* from = "", const char* to = "") {
     entry.fd = fd;
     std::snprintf(entry.from, sizeof entry.from, "%s", from);
     std::snprintf(entry.to, sizeof entry.to, "%s", to);
+    entry.shielded = Shielded();
 }
 
 template <typename Function> Function Next(const char* name) {
@@ -200,3 +212,34 @@ TEST(SaveCalls, WithoutUnnamedFilesTheNamedTemporaryFileIsSyncedBeforeTheRename)
 }
 
 } // namespace
+
+// The second name of a replacing save lives only between the helper's link and its rename: a
+// signal sent to the whole process group (Ctrl+C at the terminal) must not end the helper there.
+TEST(SaveCalls, TheHelperLinksAndRenamesWithSignalsBlocked) {
+    scratch_files::ScratchFolder folder;
+    scratch_files::WriteFile(folder / "OLD.LIF", "old\r\n");
+    fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    Log* log = SharedLog();
+    log->count = 0;
+    log->recording = true;
+    std::string reason = ReplaceTextFile("OLD.LIF", "d\r\n0  0\r\n");
+    log->recording = false;
+    fs::current_path(previous);
+    ASSERT_EQ(reason, "");
+
+    std::vector<Entry> calls = Recorded();
+    const auto unnamed = std::find_if(calls.begin(), calls.end(), [](const Entry& e) {
+        return e.call == Call::Link && std::string_view(e.from).starts_with("/proc/self/fd/");
+    });
+    if (unnamed == calls.end()) {
+        GTEST_SKIP() << "no unnamed files in " << folder.path();
+    }
+    EXPECT_TRUE(unnamed->shielded) << "the link to the second name";
+    const auto renamed = std::find_if(calls.begin(), calls.end(), [](const Entry& e) {
+        return e.call == Call::Rename && std::string_view(e.to).ends_with("OLD.LIF");
+    });
+    ASSERT_NE(renamed, calls.end());
+    EXPECT_TRUE(renamed->shielded) << "the rename over the old file";
+    EXPECT_FALSE(Shielded()) << "the program's own signals are blocked after the save";
+}

@@ -4,13 +4,9 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
 bool IsBlankLine(std::string_view line) {
     for (char c : line) {
-        if (!IsBlank(c)) {
+        if (!IsBlankCode(c)) {
             return false;
         }
     }
@@ -18,7 +14,7 @@ bool IsBlankLine(std::string_view line) {
 }
 
 std::string_view SkipBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
+    while (!text.empty() && IsBlankCode(text.front())) {
         text.remove_prefix(1);
     }
     return text;

@@ -76,12 +76,8 @@ void MoveToOrigin(const CellSet& cells, LifPattern& pattern) {
     }
 }
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
 std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && IsBlankCode(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -89,7 +85,7 @@ std::string_view TrimEnd(std::string_view text) {
 
 std::string_view Trim(std::string_view text) {
     text = TrimEnd(text);
-    while (!text.empty() && IsBlank(text.front())) {
+    while (!text.empty() && IsBlankCode(text.front())) {
         text.remove_prefix(1);
     }
     return text;
@@ -249,7 +245,7 @@ std::string ReadRleRuns(TextReader& reader, CellSet& cells) {
                 counted = true;
                 continue;
             }
-            if (IsBlank(c)) {
+            if (IsBlankCode(c)) {
                 continue;
             }
             if (c == '!') {
@@ -547,7 +543,7 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Li
 std::string RuleProblem(std::string_view rule) {
     std::string compact;
     for (char c : rule) {
-        if (!IsBlank(c)) {
+        if (!IsBlankCode(c)) {
             compact += c;
         }
     }
