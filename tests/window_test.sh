@@ -145,6 +145,8 @@ keep_shot running
 xdotool windowunmap --sync "$window"
 sleep 1
 xdotool windowmap --sync "$window"
+# Unmapped, the window lost the keyboard focus; with no window manager nothing gives it back.
+xdotool windowfocus --sync "$window"
 eventually "the field does not run after the window was hidden" field_changes
 xdotool key q
 eventually "the main menu does not open over the running field" menu_shown
