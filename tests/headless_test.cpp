@@ -139,15 +139,12 @@ TEST(HeadlessTyping, ExtendedKeyIsPostedAsZeroAndScanCodeTogether) {
 }
 
 TEST(HeadlessScript, MalformedScriptsAreRejectedBeforeTheProgramRuns) {
-    const char* bad[] = {"{F11}",  "{wait}", "{wait x}", "{wait -1}", "{wait 3x}", "{shot}",
-                         "{dump}", "{}",     "ab{Enter", "{Up }",     "{{{what}",  "{unknown 1}",
-                         "{ F1}",  "{drop}", "{paste}",  "{copy}"};
+    const char* bad[] = {"{F11}",       "{wait}", "{wait x}", "{wait -1}", "{wait 3x}", "{shot}",
+                         "{shot43}",    "{dump}", "{}",       "ab{Enter",  "{Up }",     "{{{what}",
+                         "{unknown 1}", "{ F1}",  "{drop}",   "{paste}",   "{copy}"};
     // A recording wants a file, goes one at a time, has a stop for each, and a key between the
     // stop of one and the start of the next.
-    const char* bad_recordings[] = {"{record}",
-                                    "{shot43}",
-                                    "{stop}",
-                                    "{record a.gif}{record b.gif}",
+    const char* bad_recordings[] = {"{record}", "{stop}", "{record a.gif}{record b.gif}",
                                     "{record a.gif}x{stop}{stop}",
                                     "{record a.gif}x{stop}{record b.gif}"};
     std::vector<const char*> all(std::begin(bad), std::end(bad));

@@ -130,7 +130,7 @@ xdotool windowmove "$window" 0 0 windowsize "$window" 1680 1280
 whole_scale_shown() {
   [ "$(window_size)" = "1680x1280" ] && field_and_menu_shown && [ "$(blended_pixels)" -eq 0 ]
 }
-eventually "at 1680 x 1280 the picture is not crisp: $(blended_pixels) pixels blended" whole_scale_shown
+eventually "at 1680 x 1280 the picture is not shown crisp" whole_scale_shown
 xdotool windowsize "$window" 1008 768
 eventually "the window does not go back to 1008x768" field_and_menu_shown
 xdotool key ctrl+F12 ctrl+F12
@@ -145,6 +145,8 @@ keep_shot running
 xdotool windowunmap --sync "$window"
 sleep 1
 xdotool windowmap --sync "$window"
+# Unmapped, the window lost the keyboard focus; with no window manager nothing gives it back.
+xdotool windowfocus --sync "$window"
 eventually "the field does not run after the window was hidden" field_changes
 xdotool key q
 eventually "the main menu does not open over the running field" menu_shown
@@ -219,7 +221,10 @@ eventually "the title page is not shown with a FILE" title_shown
 title_is "VIVARIX - 1x - glider.rle" || fail "title $(xdotool getwindowname "$window") with a FILE"
 xdotool key q
 eventually "the main menu is not shown over the FILE's pattern" menu_shown
-eventually "the FILE's pattern is not in the middle" [ "$(magenta_share 45 45 57 57)" -ge 1 ]
+pattern_in_middle() {
+  [ "$(magenta_share 45 45 57 57)" -ge 1 ]
+}
+eventually "the FILE's pattern is not in the middle" pattern_in_middle
 [ "$(magenta_share 3 82 12 89)" -eq 0 ] || fail "the arch is seeded beside the FILE's pattern"
 "$probe" drop "$window" "$work/DOT.LIF" || fail "the window does not take a dropped file"
 eventually "no box for the dropped file" box_shown

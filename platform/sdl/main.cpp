@@ -23,9 +23,11 @@ constexpr const char* Usage =
     "Plays Conway's Game of Life on an emulated CGA screen in a window, on the field of the\n"
     "pattern FILE if one is given (.LIF, RLE, plaintext, Life 1.05 or 1.06). Keys: any key on\n"
     "the title page, then the menus' letters; F1 opens the main menu while the field runs.\n"
-    "Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+V, a dropped file:\n"
-    "place a pattern; Ctrl+C: the field to the clipboard as RLE. Without a display,\n"
-    "vivarix-headless runs the program under a key script. See man vivarix.\n";
+    "Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot,\n"
+    "Ctrl+Alt+F5 or Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures\n"
+    "folder; Ctrl+V, a dropped file: place a pattern; Ctrl+C: the field to the clipboard as\n"
+    "RLE. Without a display, vivarix-headless runs the program under a key script.\n"
+    "See man vivarix.\n";
 
 } // namespace
 

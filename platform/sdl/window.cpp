@@ -9,6 +9,7 @@
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/window_geometry.h"
+#include "platform/sdl/x11_errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,7 @@ bool SdlWindow::Open(const std::string& file_name) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         }
     }
+    IgnoreEventsToVanishedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return ReportNoWindow(SDL_GetError());
     }

@@ -4,8 +4,10 @@
 'use strict';
 
 (function () {
-  // The program's current folder, kept in IndexedDB across visits; the collection is read from
-  // /collection, packed with the program.
+  // The program's current folder, kept in IndexedDB across visits: the program's saves end with
+  // an fsync, which emscripten answers by copying the folder into IndexedDB, so only files the
+  // page itself writes need a sync of their own. The collection is read from /collection,
+  // packed with the program.
   const Folder = '/vivarix';
 
   // How the program asks to be woken (WaitKind in web_page.cpp).
