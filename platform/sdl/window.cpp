@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/desktop.h"
 #include "platform/gif_recorder.h"
+#include "platform/pace.h"
 #include "platform/png.h"
 #include "platform/render.h"
 #include "platform/sdl/icon.h"
@@ -11,7 +12,6 @@
 #include "platform/sdl/window_geometry.h"
 #include "platform/sdl/x11_errors.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,11 +25,6 @@ namespace {
 
 constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr double NoticeSeconds = 4.0;
-
-// Pace levels 0 to MaxPacedLevel show 1, 2, 4, ... groups of generations per frame; the level
-// above them runs unthrottled.
-constexpr int MaxPacedLevel = 6;
-constexpr int UnthrottledLevel = MaxPacedLevel + 1;
 
 // An unthrottled program that keeps testing for a key with next to nothing in between is
 // waiting for one, not running the field: from then on each such test waits for the next frame
@@ -104,8 +99,7 @@ bool ReportNoWindow(const char* reason) {
 
 // "VIVARIX - 2x", then the pattern named on the command line: "VIVARIX - 2x - gun.rle".
 std::string WindowTitle(int level, const std::string& file_name) {
-    std::string title = "VIVARIX - ";
-    title += level == UnthrottledLevel ? "unthrottled" : std::to_string(1 << level) + "x";
+    std::string title = PaceTitle(level);
     if (!file_name.empty()) {
         title += " - " + file_name;
     }
@@ -188,7 +182,7 @@ void SdlWindow::KeyTestFoundNone(int empty_tests) {
     ++groups_;
     const double now = ClockSeconds();
     if (pace_level_ < UnthrottledLevel) {
-        if (++groups_this_frame_ >= 1 << pace_level_) {
+        if (++groups_this_frame_ >= GroupsPerFrame(pace_level_)) {
             PresentAndWaitForFrame();
         }
     } else if (empty_tests >= PollingTests && now - hook_returned_s_ < PollingGapSeconds) {
@@ -396,7 +390,7 @@ void SdlWindow::ClipboardText(const char* text, int length) {
 }
 
 void SdlWindow::ChangePace(int step) {
-    pace_level_ = std::clamp(pace_level_ + step, 0, UnthrottledLevel);
+    pace_level_ = SteppedPace(pace_level_, step);
     groups_this_frame_ = 0;
     ShowTitle();
 }

@@ -2,14 +2,13 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/pace.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstring>
-#include <string>
 
 // What the page (page.js) does for the front end, through library.js.
 extern "C" {
@@ -33,11 +32,6 @@ enum WaitKind {
 };
 
 constexpr double FrameSeconds = 1.0 / 60.0;
-
-// Pace levels 0 to MaxPacedLevel show 1, 2, 4, ... groups of generations per frame; the level
-// above them runs unthrottled.
-constexpr int MaxPacedLevel = 6;
-constexpr int UnthrottledLevel = MaxPacedLevel + 1;
 
 Picture picture;                                      // 512 KB: static, not on the stack
 std::uint32_t shown[MaxPictureWidth * PictureHeight]; // what the canvas shows, RGBA
@@ -67,7 +61,7 @@ void WebPage::KeyTestFoundNone(int) {
         // that repeats itself from one group of generations to the next.
         WaitForKey();
     } else if (pace_level_ < UnthrottledLevel) {
-        if (++groups_this_frame_ >= 1 << pace_level_) {
+        if (++groups_this_frame_ >= GroupsPerFrame(pace_level_)) {
             WaitForFrame();
         }
     } else if (const double now = ClockSeconds(); now >= next_turn_s_) {
@@ -133,15 +127,13 @@ void WebPage::PostExtended(std::uint8_t scan_code) {
 }
 
 void WebPage::ChangePace(int step) {
-    pace_level_ = std::clamp(pace_level_ + step, 0, UnthrottledLevel);
+    pace_level_ = SteppedPace(pace_level_, step);
     groups_this_frame_ = 0;
     ShowPace();
 }
 
 void WebPage::ShowPace() const {
-    const std::string pace =
-        pace_level_ == UnthrottledLevel ? "unthrottled" : std::to_string(1 << pace_level_) + "x";
-    vivarix_web_show_title(("VIVARIX - " + pace).c_str());
+    vivarix_web_show_title(PaceTitle(pace_level_).c_str());
 }
 
 // Converts the picture to the canvas's byte order and hands it over only when it changed: a
