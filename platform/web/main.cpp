@@ -1,5 +1,6 @@
 // The program in a web page. The page (page.js) mounts the program's folder from the browser's
-// storage before main runs, and calls the exported functions below from its key handler.
+// storage before main runs, and calls the exported functions below from its key and drop
+// handlers.
 
 #include "platform/files.h"
 #include "platform/frontend.h"
@@ -9,6 +10,8 @@
 
 #include <emscripten.h>
 #include <sys/stat.h>
+
+#include <string_view>
 
 namespace {
 WebPage page;
@@ -27,6 +30,11 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_post_extended_key(int scan_code) {
 
 EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
     page.ChangePace(step);
+}
+
+// `name` ends with a 0; `bytes` are the file's first `length` bytes, in memory the page frees.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_drop_file(const char* name, const char* bytes, int length) {
+    page.DropFile(name, std::string_view(bytes, static_cast<std::size_t>(length)));
 }
 
 // For the browser test: the display memory, ScreenBufferBytes bytes.

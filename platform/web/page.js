@@ -1,5 +1,5 @@
-// The page around the program: the canvas, the keyboard, the speaker, the program's folder in
-// the browser's storage and the two file buttons. Loaded before vivarix-web.js, which finds the
+// The page around the program: the canvas, the keyboard, files dropped on it, the speaker, the
+// program's folder in the browser's storage and the two file buttons. Loaded before vivarix-web.js, which finds the
 // Module set up here.
 'use strict';
 
@@ -19,6 +19,10 @@
   // A frame is taken at most every 3/4 of a 60 Hz frame, so that a faster display does not
   // run the field faster.
   const MinFrameGapMs = 0.75 * 1000 / 60;
+
+  // What the page reads of a dropped file: one byte more than a pattern file may hold
+  // (MaxTextFileBytes in files.h), enough for the program to refuse a larger one as too large.
+  const MaxDroppedBytes = (1 << 20) + 1;
 
   // The picture takes 4:3 of the space, framed by a border of 1/30 of its height on every side.
   const BorderParts = 30;
@@ -62,11 +66,13 @@
 
   // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
   // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
-  // 'ended'; and when the program first waited, which is when the title page shows.
+  // 'ended'; when the program first waited, which is when the title page shows; and how many
+  // dropped files the program has been handed.
   const page = {
     state: 'loading',
     firstWaitMs: null,
     exitCode: null,
+    filesDropped: 0,
 
     wait(kind, delayMs, wakeUp) {
       if (page.firstWaitMs === null) {
@@ -190,6 +196,11 @@
     } else {
       Module._vivarix_web_post_extended_key(key.extended);
     }
+    wakeForInput();
+  }
+
+  // Wakes the program if it waits for a key: a key or a dropped file has been posted.
+  function wakeForInput() {
     if (keyWake !== null) {
       const wake = keyWake;
       keyWake = null;
@@ -261,6 +272,41 @@
     if (!ended && page.state !== 'loading') {
       post(key);
     }
+  }
+
+  // ---- Files dropped on the canvas ----
+
+  // Hands the program a dropped file as the window hands it one: by the file's own name, which
+  // chooses the format and names the file in a refusal.
+  function handDroppedFile(name, bytes) {
+    const nameBytes = new TextEncoder().encode(name);
+    const at = Module._malloc(nameBytes.length + 1 + bytes.length);
+    const heap = Module.HEAPU8;
+    heap.set(nameBytes, at);
+    heap[at + nameBytes.length] = 0;
+    heap.set(bytes, at + nameBytes.length + 1);
+    Module._vivarix_web_drop_file(at, at + nameBytes.length + 1, bytes.length);
+    Module._free(at);
+    ++page.filesDropped;
+    wakeForInput();
+  }
+
+  // Every file of a drop, in order, as the window takes them.
+  function onDrop(event) {
+    event.preventDefault(); // the browser would open the file in place of the page
+    if (ended || page.state === 'loading') {
+      return;
+    }
+    let handed = Promise.resolve();
+    for (const file of Array.from(event.dataTransfer.files)) {
+      handed = handed.then(() => file.slice(0, MaxDroppedBytes).arrayBuffer())
+                   .then(bytes => {
+                     if (!ended) {
+                       handDroppedFile(file.name, new Uint8Array(bytes));
+                     }
+                   });
+    }
+    canvas.focus();
   }
 
   // ---- The program's folder ----
@@ -339,6 +385,16 @@
   window.addEventListener('resize', drawPicture);
   document.addEventListener('fullscreenchange', drawPicture);
   canvas.addEventListener('mousedown', () => canvas.focus());
+  // A file dropped anywhere on the picture or its border goes to the program; elsewhere on the
+  // page it is refused, rather than opened in place of the page.
+  window.addEventListener('dragover', event => {
+    event.preventDefault();
+    if (event.dataTransfer) {
+      event.dataTransfer.dropEffect = frame.contains(event.target) ? 'copy' : 'none';
+    }
+  });
+  window.addEventListener('drop', event => event.preventDefault());
+  frame.addEventListener('drop', onDrop);
   bringButton.addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', bringFile);
   downloadButton.addEventListener('click', downloadFile);

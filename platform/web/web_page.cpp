@@ -2,6 +2,8 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
 #include "platform/pace.h"
 #include "platform/render.h"
 #include "platform/screen_buffer.h"
@@ -9,6 +11,7 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
 extern "C" {
@@ -123,6 +126,21 @@ void WebPage::PostKey(std::uint8_t code) {
 
 void WebPage::PostExtended(std::uint8_t scan_code) {
     PostExtendedKey(scan_code);
+    ++keys_posted_;
+}
+
+// Named by its own name, as a drop on the window is by its path's, for the format its name
+// tells and for a refusal's message. The page has read the bytes already, up to one more than a
+// pattern file may hold, so a file's size is the one refusal of a file read that is left.
+void WebPage::DropFile(const char* name, std::string_view bytes) {
+    HandedPattern pattern;
+    pattern.path = name;
+    if (bytes.size() > MaxTextFileBytes) {
+        pattern.reason = "file too large";
+    } else {
+        pattern.text = bytes;
+    }
+    HandPattern(std::move(pattern));
     ++keys_posted_;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/frontend.h"
 
 #include <cstdint>
+#include <string_view>
 
 class WebPage final : public FrontEnd {
   public:
@@ -22,6 +23,8 @@ class WebPage final : public FrontEnd {
     void PostKey(std::uint8_t code);
     void PostExtended(std::uint8_t scan_code);
     void ChangePace(int step); // Ctrl+F12: +1, Ctrl+F11: -1
+    // A file dropped on the canvas: its own name and the bytes the page read of it.
+    void DropFile(const char* name, std::string_view bytes);
 
     // Puts the pace into the page title.
     void ShowPace() const;
@@ -31,8 +34,8 @@ class WebPage final : public FrontEnd {
     void WaitForFrame();
     bool AtRest();
 
-    int pace_level_ = 0;        // 2^level groups of generations per frame; or unthrottled
-    int groups_this_frame_ = 0; // key tests since the last frame
-    double next_turn_s_ = 0.0;  // unthrottled: when the browser gets its next turn
-    unsigned long keys_posted_ = 0;
+    int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
+    int groups_this_frame_ = 0;     // key tests since the last frame
+    double next_turn_s_ = 0.0;      // unthrottled: when the browser gets its next turn
+    unsigned long keys_posted_ = 0; // key codes and dropped files posted so far
 };

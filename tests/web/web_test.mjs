@@ -22,6 +22,18 @@ if (!pageFolder || !headless) {
 const BroughtName = 'ship.rle';
 const BroughtText = '#C a glider\nx = 3, y = 3\nbo$2bo$3o!\n';
 
+// Pattern files dropped on the canvas: one placed, one refused by the name its format takes.
+const DroppedFiles = {
+  'boat.rle': '#C a boat\nx = 3, y = 3\n2o$obo$bo!\n',
+  'bad.rle': 'x = 3, y = 3, rule = B36/S23\n3o!\n',
+};
+const dropSteps = [
+  {name: 'the main menu', keys: 'x'},
+  {name: 'a dropped file placed', keys: '{drop boat.rle}{Up}{Up}{Left} '},
+  {name: 'a dropped file refused', keys: '{drop bad.rle}'},
+  {name: 'the main menu after the refusal', keys: 'x'},
+];
+
 // Each step's keys in the runner's script syntax; the comparison comes after the last key.
 const repeat = (key, n) => key.repeat(n);
 const firstVisit = [
@@ -54,14 +66,19 @@ const PressNames = {
   end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete',
 };
 
-// The script's keys as Playwright key names.
+// The script's keys as Playwright key names, and its drops as {drop: NAME}.
 function pressesOf(keys) {
   const presses = [];
   for (let i = 0; i < keys.length; ++i) {
     if (keys[i] === '{') {
       const close = keys.indexOf('}', i);
-      const name = keys.slice(i + 1, close).toLowerCase();
+      const item = keys.slice(i + 1, close);
+      const name = item.toLowerCase();
       i = close;
+      if (name.startsWith('drop ')) {
+        presses.push({drop: item.slice('drop '.length)});
+        continue;
+      }
       presses.push(/^f([1-9]|10)$/.test(name) ? name.toUpperCase() : PressNames[name]);
     } else {
       presses.push(keys[i] === ' ' ? 'Space' : keys[i]);
@@ -71,14 +88,14 @@ function pressesOf(keys) {
   return presses;
 }
 
-// The runner's dumps after each step, made in `folder`.
+// The runner's dumps after each step, made in `folder`, where its drops find their files.
 function runnerDumps(steps, folder) {
   let script = '';
   steps.forEach((step, i) => {
     script += step.keys + `{dump ${path.join(folder, `dump-${i}.bin`)}}`;
   });
   try {
-    execFileSync(headless, ['--keys', script, '--dir', folder], {stdio: 'pipe'});
+    execFileSync(headless, ['--keys', script, '--dir', folder], {stdio: 'pipe', cwd: folder});
   } catch (ended) {
     assert.equal(ended.status, 3, `the runner ended with ${ended.status}: ${ended.stderr}`);
   }
@@ -159,12 +176,36 @@ async function openPage() {
   await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
 }
 
+// Drops one of DroppedFiles on the canvas as a person would, through the drag events a browser
+// sends, and waits until the program has it and waits for a key again.
+async function dropFile(name) {
+  const handed = await page.evaluate(() => window.vivarix.filesDropped);
+  const kept = await page.evaluate(([name, text]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], name, {type: 'text/plain'}));
+    const canvas = document.getElementById('screen');
+    let kept = true;
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      const event = new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true});
+      kept = canvas.dispatchEvent(event) && kept;
+    }
+    return kept;
+  }, [name, DroppedFiles[name]]);
+  assert.equal(kept, false, `the browser's own handling of dropping ${name} was left on`);
+  await page.waitForFunction(count => window.vivarix.filesDropped === count &&
+                                 window.vivarix.state === 'reading', handed + 1, {timeout: 30000});
+}
+
 // Types each key once the program waits for one, as the runner does, and reads display memory
 // when the program waits again after the step's last key.
 async function typeSteps(steps) {
   const memories = [];
   for (const step of steps) {
     for (const press of pressesOf(step.keys)) {
+      if (press.drop !== undefined) {
+        await dropFile(press.drop);
+        continue;
+      }
       await page.keyboard.press(press);
       await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
     }
@@ -209,6 +250,22 @@ test('the page shows the program and compares with the runner, across a reload',
   await page.locator('#screen').focus();
   const second = await typeSteps(secondVisit);
   secondVisit.forEach((step, i) => assertSameMemory(second[i], expectedSecond[i], step.name));
+  assert.deepEqual(pageErrors, []);
+});
+
+test('a pattern file dropped on the canvas is placed, or refused, as in the window', async () => {
+  const folder = path.join(scratch, 'drops');
+  fs.mkdirSync(folder);
+  for (const [name, text] of Object.entries(DroppedFiles)) {
+    fs.writeFileSync(path.join(folder, name), text);
+  }
+  const expected = runnerDumps(dropSteps, folder);
+  await openPage();
+  const memories = await typeSteps(dropSteps);
+  dropSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
+  // The refusal is on the screen and differs from the placed boat, which differs from the menu.
+  assert.notDeepEqual(memories[1], memories[0]);
+  assert.notDeepEqual(memories[2], memories[1]);
   assert.deepEqual(pageErrors, []);
 });
 
