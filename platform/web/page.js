@@ -1,6 +1,6 @@
 // The page around the program: the canvas, the keyboard, files dropped on it, the speaker, the
-// program's folder in the browser's storage and the two file buttons. Loaded before vivarix-web.js, which finds the
-// Module set up here.
+// program's folder in the browser's storage and the two file buttons. Loaded before
+// vivarix-web.js, which finds the Module set up here.
 'use strict';
 
 (function () {
@@ -299,12 +299,13 @@
     }
     let handed = Promise.resolve();
     for (const file of Array.from(event.dataTransfer.files)) {
+      // A folder, or a file gone since, cannot be read: the files after it still go.
       handed = handed.then(() => file.slice(0, MaxDroppedBytes).arrayBuffer())
                    .then(bytes => {
                      if (!ended) {
                        handDroppedFile(file.name, new Uint8Array(bytes));
                      }
-                   });
+                   }, error => console.warn(`VIVARIX: cannot read ${file.name}:`, error));
     }
     canvas.focus();
   }
