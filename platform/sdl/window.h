@@ -69,7 +69,7 @@ class SdlWindow final : public FrontEnd {
     std::string recording_path_;    // the GIF being recorded, or the last one
     std::string notice_;            // shown in the title for a few seconds
     double notice_until_s_ = 0.0;
-    bool visible_ = true;           // neither minimised nor hidden
+    bool visible_ = true; // neither minimised nor hidden
     int closing_generations_ = 0;
 
     // For VIVARIX_WINDOW_STATS, printed at the end: what the drawing costs in frames.
