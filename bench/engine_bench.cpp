@@ -3,8 +3,10 @@
 //
 // "StepBuffered", "StepDirect" and "WordAtATime" time RunGeneration as the program calls it
 // (the fastest path this processor has); "<variant>/<path>" forces each path, and the paths that
-// this processor lacks are reported as skipped. "Peer/<field>/<path>" times StepBuffered from the
-// fields that bench/compare_with_golly.sh also gives Golly (peer_fields.h).
+// this processor lacks are reported as skipped. "<variant>/WasmSimdEmulated" times the web page's
+// WebAssembly SIMD kernels compiled natively against SIMDe (bench/CMakeLists.txt), for comparison
+// with the page (bench/web_speed.sh). "Peer/<field>/<path>" times StepBuffered from the fields
+// that bench/compare_with_golly.sh also gives Golly (peer_fields.h).
 
 #include "bench/peer_fields.h"
 #include "engine/generation.h"
@@ -35,8 +37,25 @@ void AddCounters(benchmark::State& state) {
         1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// `path` empty: the entry points as the program runs them. The field starts again from `seed`
-// every GenerationsPerSeed generations.
+// Generations of `variant` by `kernels`; the field starts again from `seed` every
+// GenerationsPerSeed generations.
+void TimeGenerations(benchmark::State& state, StepVariant variant, const StepKernels& kernels,
+                     const reference::Field& seed) {
+    fields::LoadField(seed);
+    int generations = 0;
+    for (auto _ : state) {
+        RunGeneration(kernels, variant);
+        if (++generations == GenerationsPerSeed) {
+            state.PauseTiming();
+            fields::LoadField(seed);
+            generations = 0;
+            state.ResumeTiming();
+        }
+    }
+    AddCounters(state);
+}
+
+// `path` empty: the entry points as the program runs them.
 void RunEngineFrom(benchmark::State& state, StepVariant variant, std::optional<StepPath> path,
                    const reference::Field& seed) {
     fields::BuildTables();
@@ -45,19 +64,21 @@ void RunEngineFrom(benchmark::State& state, StepVariant variant, std::optional<S
         return;
     }
     state.SetLabel(fields::NameOf(ActiveStepPath()));
-    fields::LoadField(seed);
-    int generations = 0;
-    for (auto _ : state) {
-        RunGeneration(variant);
-        if (++generations == GenerationsPerSeed) {
-            state.PauseTiming();
-            fields::LoadField(seed);
-            generations = 0;
-            state.ResumeTiming();
-        }
-    }
+    TimeGenerations(state, variant, *ActiveStepKernels, seed);
     ClearForcedStepPath();
-    AddCounters(state);
+}
+
+void RunEmulatedWasmSimd(benchmark::State& state, StepVariant variant) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("sse4.1") == 0) {
+        state.SkipWithError("the SIMDe build of the kernels needs SSE4.1");
+        return;
+    }
+#endif
+    fields::BuildTables();
+    state.SetLabel("WasmSimd through SIMDe");
+    TimeGenerations(state, variant, EmulatedWasmSimdStepKernels, Seed());
 }
 
 void RunEngine(benchmark::State& state, StepVariant variant, std::optional<StepPath> path) {
@@ -88,6 +109,8 @@ const bool Registered = [] {
                 (std::string(fields::NameOf(v)) + "/" + fields::NameOf(path)).c_str(), RunEngine, v,
                 path);
         }
+        benchmark::RegisterBenchmark((std::string(fields::NameOf(v)) + "/WasmSimdEmulated").c_str(),
+                                     RunEmulatedWasmSimd, v);
     }
     for (const peer::Field& f : peer::Fields) {
         for (const StepPath path : Paths) {

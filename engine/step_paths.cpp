@@ -13,6 +13,9 @@ const StepKernels* ActiveStepKernels = &ScalarStepKernels;
 
 alignas(16) std::uint8_t SumSlices[SumSliceCount][16];
 bool SumSlicesUsable = false;
+alignas(16) std::uint8_t RuleLowSlice[16];
+alignas(16) std::uint8_t RuleHighSlice[16];
+bool RuleSlicesUsable = false;
 
 namespace {
 
@@ -85,6 +88,22 @@ bool PrepareSumSlices() {
     return true;
 }
 
+bool PrepareRuleSlices() {
+    for (unsigned n = 0; n < 16; ++n) {
+        RuleLowSlice[n] = static_cast<std::uint8_t>(RuleTable[n] & 0x0Fu);
+        RuleHighSlice[n] = static_cast<std::uint8_t>(RuleTable[16 * n] & 0xF0u);
+    }
+    for (unsigned b = 0; b < 256; ++b) {
+        if (RuleTable[b] != (RuleHighSlice[b >> 4] | RuleLowSlice[b & 0x0Fu])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The vector paths, fastest first.
+constexpr StepPath VectorPaths[] = {StepPath::Avx512, StepPath::Avx2, StepPath::WasmSimd};
+
 std::optional<StepPath> ForcedPath;
 
 const StepKernels* KernelsOf(StepPath path) {
@@ -101,18 +120,14 @@ const StepKernels* KernelsOf(StepPath path) {
     case StepPath::Avx512:
         break;
 #endif
+    case StepPath::WasmSimd:
+#if defined(__wasm_simd128__)
+        return &WasmSimdStepKernels;
+#else
+        break;
+#endif
     }
     return &ScalarStepKernels;
-}
-
-// Takes what the path needs from the current tables; false if it cannot use them.
-bool Prepare(StepPath path) {
-#if defined(__x86_64__)
-    if (path == StepPath::Avx2) {
-        return PrepareAvx2RuleSlices();
-    }
-#endif
-    return StepPathAvailable(path);
 }
 
 // The arrays that a generation reads or writes.
@@ -194,12 +209,24 @@ bool StepPathAvailable(StepPath path) {
     case StepPath::Avx512:
         return false;
 #endif
+    case StepPath::WasmSimd:
+        // A browser without it cannot load a module built with it: the page loads the one
+        // built without.
+#if defined(__wasm_simd128__)
+        return true;
+#else
+        return false;
+#endif
     }
     return false;
 }
 
+bool StepPathTakesTables(StepPath path) {
+    return (path != StepPath::Avx2 && path != StepPath::WasmSimd) || RuleSlicesUsable;
+}
+
 bool StepPathPassesSelfCheck(StepPath path) {
-    if (!StepPathAvailable(path) || !Prepare(path)) {
+    if (!StepPathAvailable(path) || !StepPathTakesTables(path)) {
         return false;
     }
     const StepKernels& kernels = *KernelsOf(path);
@@ -220,12 +247,14 @@ bool StepPathPassesSelfCheck(StepPath path) {
 
 void ChooseStepPath() {
     SumSlicesUsable = PrepareSumSlices();
+    RuleSlicesUsable = PrepareRuleSlices();
     if (ForcedPath) {
-        ActiveStepKernels = Prepare(*ForcedPath) ? KernelsOf(*ForcedPath) : &ScalarStepKernels;
+        ActiveStepKernels =
+            StepPathTakesTables(*ForcedPath) ? KernelsOf(*ForcedPath) : &ScalarStepKernels;
         return;
     }
     ActiveStepKernels = &ScalarStepKernels;
-    for (const StepPath path : {StepPath::Avx512, StepPath::Avx2}) {
+    for (const StepPath path : VectorPaths) {
         if (StepPathPassesSelfCheck(path)) {
             ActiveStepKernels = KernelsOf(path);
             return;
@@ -248,7 +277,7 @@ void ClearForcedStepPath() {
 }
 
 StepPath ActiveStepPath() {
-    for (const StepPath path : {StepPath::Avx512, StepPath::Avx2}) {
+    for (const StepPath path : VectorPaths) {
         if (StepPathAvailable(path) && ActiveStepKernels == KernelsOf(path)) {
             return path;
         }

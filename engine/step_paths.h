@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-enum class StepPath { Scalar, Avx2, Avx512 };
+enum class StepPath { Scalar, Avx2, Avx512, WasmSimd };
 
 // Compiled in for this architecture and supported by this processor and its operating system.
 bool StepPathAvailable(StepPath path);
@@ -23,6 +23,11 @@ void ClearForcedStepPath();
 
 // The path that the entry points run now.
 StepPath ActiveStepPath();
+
+// The path can compute the step from the tables as they now are: a path that looks RuleTable up
+// in slices needs a table that splits into them (RuleSlicesUsable). Whether the processor has the
+// path is StepPathAvailable's question.
+bool StepPathTakesTables(StepPath path);
 
 // One generation of each variant on a fixed field, compared with the scalar path; the shared
 // arrays are put back afterwards. The automatic choice takes only a path that passes it.
@@ -58,15 +63,17 @@ extern const StepKernels ScalarStepKernels;
 #if defined(__x86_64__)
 extern const StepKernels Avx2StepKernels;
 extern const StepKernels Avx512StepKernels;
-
-// The AVX2 path looks RuleTable up as two 16-byte slices; false, and the path unusable, when the
-// table's two nibbles do not depend on one index nibble each.
-bool PrepareAvx2RuleSlices();
 #endif
 
-// The AVX-512 kernels compiled a second time against SIMDe's portable intrinsics, so that the
-// tests run their logic on any processor. Linked into the tests only.
+#if defined(__wasm_simd128__)
+extern const StepKernels WasmSimdStepKernels;
+#endif
+
+// The AVX-512 and WebAssembly SIMD kernels compiled a second time against SIMDe's portable
+// intrinsics, so that the tests run their logic on any processor. Linked into the tests and the
+// benchmarks only.
 extern const StepKernels EmulatedAvx512StepKernels;
+extern const StepKernels EmulatedWasmSimdStepKernels;
 
 // ---- The horizontal pass ----
 
@@ -101,3 +108,14 @@ void ChainHorizontalPassOfWord(const std::uint8_t* source);
 constexpr int SumSliceCount = 3;
 extern std::uint8_t SumSlices[SumSliceCount][16];
 extern bool SumSlicesUsable;
+
+// ---- The vertical pass ----
+
+// RuleTable as two 16-byte slices, one per index nibble, for the byte shuffles of the AVX2 and
+// WebAssembly SIMD paths: RuleLowSlice[n] = RuleTable[n] AND 0Fh, RuleHighSlice[n] =
+// RuleTable[16n] AND F0h. RuleSlicesUsable false, and those paths unusable, when the table's two
+// nibbles do not depend on one index nibble each. Taken from the current tables by
+// ChooseStepPath.
+extern std::uint8_t RuleLowSlice[16];
+extern std::uint8_t RuleHighSlice[16];
+extern bool RuleSlicesUsable;

@@ -14,29 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-// RuleTable as two 16-byte slices, one per index nibble (PrepareAvx2RuleSlices).
-alignas(16) std::uint8_t RuleLowSlice[16];  // [n] = RuleTable[n] AND 0Fh
-alignas(16) std::uint8_t RuleHighSlice[16]; // [n] = RuleTable[16n] AND F0h
-
-} // namespace
-
-bool PrepareAvx2RuleSlices() {
-    for (unsigned n = 0; n < 16; ++n) {
-        RuleLowSlice[n] = static_cast<std::uint8_t>(RuleTable[n] & 0x0Fu);
-        RuleHighSlice[n] = static_cast<std::uint8_t>(RuleTable[16 * n] & 0xF0u);
-    }
-    for (unsigned b = 0; b < 256; ++b) {
-        if (RuleTable[b] != (RuleHighSlice[b >> 4] | RuleLowSlice[b & 0x0Fu])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Every header with inline functions of its own comes before this line: compiled for AVX2, the
-// linker could pick such a function for callers on any processor. The code above runs on any.
+// linker could pick such a function for callers on any processor.
 #pragma GCC target("avx2")
 
 #include "engine/step_blocks.h"
@@ -87,22 +66,9 @@ struct Avx2Gathers {
     }
 };
 
-// RuleTable's two nibbles each depend on one index nibble (checked when the slices are taken), so
-// one vpshufb per nibble looks the byte up.
-struct Avx2Rule {
-    __m256i low = Avx2Ops::BroadcastSlice(RuleLowSlice);
-    __m256i high = Avx2Ops::BroadcastSlice(RuleHighSlice);
-
-    __m256i Next(__m256i s) const {
-        const __m256i nibble = _mm256_set1_epi8(0x0F);
-        return _mm256_or_si256(
-            _mm256_shuffle_epi8(low, _mm256_and_si256(s, nibble)),
-            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(s, 4), nibble)));
-    }
-};
-
 } // namespace
 
-const StepKernels Avx2StepKernels = VectorKernels<Avx2Ops, Avx2Gathers, Avx2Rule>::Kernels;
+const StepKernels Avx2StepKernels =
+    VectorKernels<Avx2Ops, Avx2Gathers, SliceRule<Avx2Ops>>::Kernels;
 
 #endif

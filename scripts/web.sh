@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds VIVARIX as a static web page with Debian's emscripten package.
 #
-#   scripts/web.sh            builds into build-web/; the page is build-web/web/
+#   scripts/web.sh            builds into build-web/ (the program without WebAssembly SIMD
+#                             into build-web/scalar/); the page is build-web/web/
 #   scripts/web.sh DIR        builds into DIR instead
 #
 # Serve the page's folder with any static file server, for example
@@ -20,4 +21,8 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j8 --target vivarix-web
+# The program without WebAssembly SIMD, for browsers that lack it, into the same page folder.
+emcmake cmake -S "$root" -B "$build/scalar" -DCMAKE_BUILD_TYPE=Release -DVIVARIX_WEB_SIMD=OFF \
+  -DVIVARIX_WEB_DIR="$build/web" >/dev/null
+cmake --build "$build/scalar" -j8 --target vivarix-web
 echo "The page: $build/web"

@@ -1,6 +1,7 @@
 // The vector paths of the generation step against the scalar path, generation by generation,
 // the scalar path's formed pass against the chain, and the choice between the paths. The AVX-512
-// kernels run natively where the processor has them and, compiled against SIMDe, everywhere.
+// kernels run natively where the processor has them and, compiled against SIMDe, everywhere, as
+// do the WebAssembly SIMD kernels, which run natively only in the web page.
 
 #include "engine/step_paths.h"
 
@@ -147,7 +148,7 @@ std::string CompareWithScalar(const StepKernels& kernels, StepVariant v, const S
     return "";
 }
 
-// A path as the tests run it: natively, through the entry points' choice, or the AVX-512 kernels
+// A path as the tests run it: natively, through the entry points' choice, or its kernels
 // compiled against SIMDe, called directly.
 struct PathCase {
     StepPath path;
@@ -165,6 +166,7 @@ std::string PathName(const ::testing::TestParamInfo<PathCase>& info) {
 constexpr PathCase Avx2Case{StepPath::Avx2, false};
 constexpr PathCase Avx512Case{StepPath::Avx512, false};
 constexpr PathCase EmulatedAvx512Case{StepPath::Avx512, true};
+constexpr PathCase EmulatedWasmSimdCase{StepPath::WasmSimd, true};
 
 class StepPathTest : public ::testing::TestWithParam<PathCase> {
   protected:
@@ -187,10 +189,17 @@ class StepPathTest : public ::testing::TestWithParam<PathCase> {
             ChooseStepPath();
         }
     }
-    // The kernels under test: what the entry points run with the path forced (the scalar ones
-    // where the path refuses the tables), or the emulated ones.
+    // The kernels under test: what the entry points run with the path forced, or the emulated
+    // ones; the scalar ones where the path refuses the tables.
     const StepKernels& Kernels() const {
-        return GetParam().emulated ? EmulatedAvx512StepKernels : *ActiveStepKernels;
+        if (!GetParam().emulated) {
+            return *ActiveStepKernels;
+        }
+        if (!StepPathTakesTables(GetParam().path)) {
+            return ScalarStepKernels;
+        }
+        return GetParam().path == StepPath::WasmSimd ? EmulatedWasmSimdStepKernels
+                                                     : EmulatedAvx512StepKernels;
     }
     std::string Compare(StepVariant v, const StepState& start, int generations) const {
         return CompareWithScalar(Kernels(), v, start, generations);
@@ -204,6 +213,7 @@ TEST_P(VectorPathTest, SameAsScalarGenerationByGeneration) {
     if (!GetParam().emulated) {
         ASSERT_EQ(ActiveStepPath(), GetParam().path) << "the tables as built must suit every path";
     }
+    ASSERT_TRUE(StepPathTakesTables(GetParam().path)) << "the tables as built must suit every path";
     ASSERT_TRUE(SumSlicesUsable) << "SumTable as built splits into its slices";
 
     struct Case {
@@ -286,12 +296,15 @@ TEST_P(VectorPathTest, SameAsScalarOnUncleanFields) {
     }
 }
 
-// A RuleTable whose two nibbles do not each follow one index nibble: the AVX2 path's slices
-// cannot express it, so that path must give way to the scalar one; others look it up whole.
+// A RuleTable whose two nibbles do not each follow one index nibble: the slices of the AVX2 and
+// WebAssembly SIMD paths cannot express it, so those paths must give way to the scalar one;
+// others look it up whole.
 TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
     RuleTable[0x33] = 0x08; // the high nibble 3 would give 80h elsewhere
     Prepare();
-    if (GetParam().path == StepPath::Avx2) {
+    const bool sliced = GetParam().path == StepPath::Avx2 || GetParam().path == StepPath::WasmSimd;
+    EXPECT_EQ(StepPathTakesTables(GetParam().path), !sliced);
+    if (sliced && !GetParam().emulated) {
         EXPECT_EQ(ActiveStepPath(), StepPath::Scalar);
     }
     // Births in two neighbouring cells of one byte (index 33h) are common in a field this dense.
@@ -312,7 +325,9 @@ TEST_P(VectorPathTest, SelfCheckPassesAndPutsTheArraysBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorPathTest,
-                         ::testing::Values(Avx2Case, Avx512Case, EmulatedAvx512Case), PathName);
+                         ::testing::Values(Avx2Case, Avx512Case, EmulatedAvx512Case,
+                                           EmulatedWasmSimdCase),
+                         PathName);
 
 // Every path, the scalar one included.
 class AnyPathTest : public StepPathTest {};
@@ -370,7 +385,7 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, AnyPathTest,
                          ::testing::Values(PathCase{StepPath::Scalar, false}, Avx2Case, Avx512Case,
-                                           EmulatedAvx512Case),
+                                           EmulatedAvx512Case, EmulatedWasmSimdCase),
                          PathName);
 
 // The scalar path's own horizontal pass forms its indices from the neighbouring words and falls
@@ -425,7 +440,8 @@ TEST(StepPathChoice, FastestAvailablePath) {
                              : StepPathAvailable(StepPath::Avx2) ? StepPath::Avx2
                                                                  : StepPath::Scalar;
     EXPECT_EQ(ActiveStepPath(), fastest);
-    for (const StepPath path : {StepPath::Scalar, StepPath::Avx2, StepPath::Avx512}) {
+    for (const StepPath path :
+         {StepPath::Scalar, StepPath::Avx2, StepPath::Avx512, StepPath::WasmSimd}) {
         const bool available = StepPathAvailable(path);
         EXPECT_EQ(ForceStepPath(path), available) << NameOf(path);
         EXPECT_EQ(ActiveStepPath(), available ? path : StepPath::Scalar) << NameOf(path);

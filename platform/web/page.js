@@ -1,6 +1,7 @@
 // The page around the program: the canvas, the keyboard, files dropped on it, the speaker, the
-// program's folder in the browser's storage and the two file buttons. Loaded before
-// vivarix-web.js, which finds the Module set up here.
+// program's folder in the browser's storage and the two file buttons. It loads the program,
+// which finds the Module set up here: vivarix-web.js, built with WebAssembly SIMD, where the
+// browser has it, else vivarix-web-scalar.js.
 'use strict';
 
 (function () {
@@ -64,12 +65,25 @@
   let oscillator = null;
   let ended = false;
 
+  // A module of one function that uses i8x16.swizzle: it validates where the browser has
+  // WebAssembly SIMD.
+  const SimdProbe = new Uint8Array([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // the header
+    0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,       // types: () -> v128
+    0x03, 0x02, 0x01, 0x00,                         // functions: one of type 0
+    0x0a, 0x0e, 0x01, 0x0c, 0x00,                   // code: one body, no locals
+    0x41, 0x00, 0xfd, 0x0f,                         // i32.const 0, i8x16.splat
+    0x41, 0x00, 0xfd, 0x0f,                         // i32.const 0, i8x16.splat
+    0xfd, 0x0e, 0x0b,                               // i8x16.swizzle, end
+  ]);
+
   // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
   // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
-  // 'ended'; when the program first waited, which is when the title page shows; and how many
-  // dropped files the program has been handed.
+  // 'ended'; when the program first waited, which is when the title page shows; how many
+  // dropped files the program has been handed; and which build of the program the page loaded.
   const page = {
     state: 'loading',
+    build: WebAssembly.validate(SimdProbe) ? 'simd' : 'scalar',
     firstWaitMs: null,
     exitCode: null,
     filesDropped: 0,
@@ -411,6 +425,9 @@
     print: text => console.log(text),
     printErr: text => console.warn(text),
   };
+  const program = document.createElement('script');
+  program.src = page.build === 'simd' ? 'vivarix-web.js' : 'vivarix-web-scalar.js';
+  document.body.appendChild(program);
   drawPicture();
   canvas.focus();
 })();

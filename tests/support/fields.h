@@ -46,6 +46,8 @@ inline const char* NameOf(StepPath path) {
         return "Avx2";
     case StepPath::Avx512:
         return "Avx512";
+    case StepPath::WasmSimd:
+        return "WasmSimd";
     }
     return "?";
 }

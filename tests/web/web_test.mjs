@@ -303,3 +303,42 @@ test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () =
   }
   assert.equal(await page.title(), 'VIVARIX - unthrottled');
 });
+
+// The page loads the program built with WebAssembly SIMD where the browser has it, else the one
+// built without. V8 has WebAssembly SIMD only with SSE4.1, which --no-enable-sse4-1 takes away.
+test('a browser without WebAssembly SIMD gets the program built without it', async () => {
+  const steps = firstVisit.slice(0, 2);
+  const folder = path.join(scratch, 'builds');
+  fs.mkdirSync(folder);
+  const expected = runnerDumps(steps, folder);
+  const without = await chromium.launch({
+    executablePath: findChromium(), args: ['--js-flags=--no-enable-sse4-1'],
+  });
+  const withSimd = page;
+  try {
+    for (const [browserPage, build, program] of [
+      [withSimd, 'simd', 'vivarix-web.wasm'],
+      [await without.newPage(), 'scalar', 'vivarix-web-scalar.wasm'],
+    ]) {
+      const loaded = [];
+      browserPage.on('request', request => {
+        if (request.url().endsWith('.wasm')) {
+          loaded.push(path.basename(new URL(request.url()).pathname));
+        }
+      });
+      browserPage.on('pageerror', error => pageErrors.push(String(error)));
+      page = browserPage; // what openPage and typeSteps drive
+      await openPage();
+      assert.equal(await page.evaluate(() => window.vivarix.build), build);
+      assert.deepEqual(loaded, [program]);
+      const memories = await typeSteps(steps);
+      steps.forEach((step, i) => {
+        assertSameMemory(memories[i], expected[i], `${build}: ${step.name}`);
+      });
+    }
+  } finally {
+    page = withSimd;
+    await without.close();
+  }
+  assert.deepEqual(pageErrors, []);
+});

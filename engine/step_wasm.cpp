@@ -1,0 +1,74 @@
+// The generation step in WebAssembly SIMD (128 bits): step_blocks.h's passes for 8 words per
+// register, for the web page built with it. A browser without it cannot load that module at all,
+// so the page then loads the one built without, which has the scalar path only.
+//
+// The tests and the benchmarks compile this unit a second time with VIVARIX_STEP_EMULATED,
+// against SIMDe's portable implementation of the same intrinsics (its native aliases), as
+// EmulatedWasmSimdStepKernels: the WebAssembly logic then runs on any processor.
+
+#if defined(__wasm_simd128__) || defined(VIVARIX_STEP_EMULATED)
+
+#include "engine/generation.h"
+#include "engine/grid.h"
+#include "engine/step_blocks.h"
+#include "engine/step_paths.h"
+
+#include <cstdint>
+
+#if defined(VIVARIX_STEP_EMULATED)
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/wasm/simd128.h>
+#else
+#include <wasm_simd128.h>
+#endif
+
+namespace {
+
+// No unsigned high multiply in WebAssembly SIMD: step_blocks.h moves the slice indices' bits
+// with shifts instead.
+struct WasmSimdOps {
+    static constexpr int Words = 8;
+    using Vector = v128_t;
+    static Vector Load(const void* p) { return wasm_v128_load(p); }
+    static void Store(void* p, Vector v) { wasm_v128_store(p, v); }
+    static Vector Splat(std::uint16_t x) { return wasm_i16x8_splat(static_cast<std::int16_t>(x)); }
+    static Vector And(Vector a, Vector b) { return wasm_v128_and(a, b); }
+    static Vector Or(Vector a, Vector b) { return wasm_v128_or(a, b); }
+    static Vector Xor(Vector a, Vector b) { return wasm_v128_xor(a, b); }
+    static Vector Add(Vector a, Vector b) { return wasm_i16x8_add(a, b); }
+    template <int kBits> static Vector ShiftRight(Vector v) { return wasm_u16x8_shr(v, kBits); }
+    template <int kBits> static Vector ShiftLeft(Vector v) { return wasm_i16x8_shl(v, kBits); }
+    // The x86 byte shuffle that step_blocks.h expects, where index bits 6-4 do not count and bit
+    // 7 gives 0: i8x16.swizzle gives 0 for every index from 16 up, so those bits are cleared.
+    static Vector Shuffle(Vector table, Vector index) {
+        return wasm_i8x16_swizzle(
+            table, wasm_v128_and(index, wasm_i8x16_splat(static_cast<std::int8_t>(0x8F))));
+    }
+    static Vector BroadcastSlice(const std::uint8_t* slice) { return wasm_v128_load(slice); }
+    static bool Clean(Vector dirt) {
+        return !wasm_v128_any_true(wasm_v128_and(dirt, Splat(NotLiveBits)));
+    }
+};
+
+// SumTable looked up lane by lane, where it does not split into slices: WebAssembly has no gather.
+struct WasmSimdGathers {
+    void Block(v128_t previous, v128_t current, v128_t incoming, std::uint16_t* out) const {
+        std::uint16_t index[WasmSimdOps::Words];
+        WasmSimdOps::Store(index, FormIndex<WasmSimdOps>(previous, current, incoming));
+        for (int lane = 0; lane < WasmSimdOps::Words; ++lane) {
+            out[lane] = SumTable[index[lane]];
+        }
+    }
+};
+
+using WasmSimdKernels = VectorKernels<WasmSimdOps, WasmSimdGathers, SliceRule<WasmSimdOps>>;
+
+} // namespace
+
+#if defined(VIVARIX_STEP_EMULATED)
+const StepKernels EmulatedWasmSimdStepKernels = WasmSimdKernels::Kernels;
+#else
+const StepKernels WasmSimdStepKernels = WasmSimdKernels::Kernels;
+#endif
+
+#endif
