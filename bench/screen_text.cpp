@@ -3,8 +3,8 @@
 // against the adapter's glyphs by its lit pixels, '?' where none matches. web_speed.sh reads the
 // speed test's figures with it.
 
-#include "platform/font.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/font.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <cstdint>
 #include <cstring>
