@@ -55,22 +55,28 @@ function nativeRound() {
 const Origin = 'http://vivarix.test';
 const contentTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
+// The speed test right after loading, then again after the field has run for two seconds: the
+// browser compiles the WebAssembly quickly first and optimises what runs often as it runs.
 async function pageRound(context) {
   const page = await context.newPage();
   await page.goto(Origin + '/');
   const atRest = () => page.waitForFunction(() => window.vivarix.state === 'reading', null,
                                             {timeout: 60000});
-  await atRest();
-  const results = [];
-  // The first run after loading, then a second one: the browser may still be optimising the
-  // WebAssembly during the first.
-  for (const keys of [['x', 's', 't'], ['x', 's', 't']]) {
+  const press = async keys => {
     for (const key of keys) {
       await page.keyboard.press(key);
       await atRest();
     }
-    results.push(cellsPerSecond(await page.evaluate(() => window.vivarix.displayMemory())));
-  }
+  };
+  const results = [];
+  await atRest();
+  await press(['x', 's', 't']);
+  results.push(cellsPerSecond(await page.evaluate(() => window.vivarix.displayMemory())));
+  await press(['x']);
+  await page.keyboard.press('r'); // the field runs
+  await page.waitForTimeout(2000);
+  await press(['F1', 's', 't']);
+  results.push(cellsPerSecond(await page.evaluate(() => window.vivarix.displayMemory())));
   const step = await page.evaluate(() => window.vivarix.build);
   await page.close();
   return {results, step};
@@ -113,7 +119,7 @@ try {
     for (const context of contexts) {
       const page = await pageRound(context);
       for (const [run, figure] of page.results.entries()) {
-        const name = `page, ${page.step} build, run ${run + 1}`;
+        const name = `page, ${page.step} build, ${run === 0 ? 'right after loading' : 'after the field ran 2 s'}`;
         (figures[name] ??= []).push(figure);
       }
       line += `; ${page.step} build ${page.results.join(' then ')}`;
