@@ -19,10 +19,11 @@ fi
 # Emscripten's tools look for their JavaScript modules beside Debian's own Node.js.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j8 --target vivarix-web
-# The program without WebAssembly SIMD, for browsers that lack it, into the same page folder.
+# First the program without WebAssembly SIMD, for browsers that lack it, into the page folder of
+# the build with it, which then has every file of the page.
 emcmake cmake -S "$root" -B "$build/scalar" -DCMAKE_BUILD_TYPE=Release -DVIVARIX_WEB_SIMD=OFF \
   -DVIVARIX_WEB_DIR="$build/web" >/dev/null
 cmake --build "$build/scalar" -j8 --target vivarix-web
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j8 --target vivarix-web
 echo "The page: $build/web"
