@@ -3,13 +3,12 @@
 // so the page then loads the one built without, which has the scalar path only.
 //
 // The tests and the benchmarks compile this unit a second time with VIVARIX_STEP_EMULATED,
-// against SIMDe's portable implementation of the same intrinsics (its native aliases), as
+// against SIMDe's implementation of the same intrinsics (its native aliases), as
 // EmulatedWasmSimdStepKernels: the WebAssembly logic then runs on any processor.
 
 #if defined(__wasm_simd128__) || defined(VIVARIX_STEP_EMULATED)
 
 #include "engine/generation.h"
-#include "engine/grid.h"
 #include "engine/step_blocks.h"
 #include "engine/step_paths.h"
 
