@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "${0%/*}/.." && pwd)
 
 packages=(g++ cmake make libsdl2-dev libpng-dev libgif-dev)
-releases=(debhelper dpkg-dev lintian emscripten)
+releases=(build-essential debhelper lintian emscripten)
 tests=false
 case ${1:-} in
   "") ;;

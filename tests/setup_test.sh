@@ -41,7 +41,7 @@ grep -q 'lintian' "$stubs/err" || fail "--tests does not name lintian: $(cat "$s
 
 status=$(run --package)
 [ "$status" -eq 1 ] || fail "exit status $status instead of 1 with --package"
-grep -q 'debhelper dpkg-dev lintian emscripten' "$stubs/err" ||
+grep -q 'build-essential debhelper lintian emscripten' "$stubs/err" ||
   fail "--package does not name the packaging tools: $(cat "$stubs/err")"
 grep -q 'libgtest-dev' "$stubs/err" && fail "--package asks for the test packages"
 
