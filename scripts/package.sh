@@ -5,19 +5,19 @@
 #
 #   scripts/package.sh [--deb | --web] [--web-build DIR] [OUT]
 #
-# Both land in OUT (build-package/ by default). --deb or --web builds that one alone;
+# Both land in OUT (build-package/ by default); --deb or --web builds that one alone.
 # --web-build DIR builds the page in DIR (scripts/web.sh DIR) instead of build-web/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-deb=true
-web=true
+deb=false
+web=false
 web_build=$root/build-web
 out=$root/build-package
 while [ $# -gt 0 ]; do
   case $1 in
-    --deb) web=false ;;
-    --web) deb=false ;;
+    --deb) deb=true ;;
+    --web) web=true ;;
     --web-build)
       [ $# -ge 2 ] || { echo "$0: --web-build needs a folder" >&2; exit 2; }
       web_build=$2
@@ -29,6 +29,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+$deb || $web || { deb=true; web=true; }
 
 "$root/scripts/setup.sh" --package
 mkdir -p "$out"
@@ -61,8 +62,8 @@ if $web; then
   }
   version=$(sed -n 's/^project(vivarix VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
   tarball=$out/vivarix-web-$version.tar.gz
-  # One folder named by the version, the files readable by a web server, no owner of ours.
+  # One folder named by the version, its files readable by a web server and none executable.
   tar -C "$web_build/web" --transform="s,^\.,vivarix-web-$version," --owner=0 --group=0 \
-    --mode=a+rX,go-w --sort=name -czf "$tarball" .
+    --mode=a-x,a+rX,go-w --sort=name -czf "$tarball" .
   echo "The web page: $tarball"
 fi

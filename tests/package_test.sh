@@ -86,7 +86,8 @@ status=0
 (cd "$out/cwd" && "$tree/usr/games/vivarix-headless" --keys 'xecrglider{Enter} {F1}q') || status=$?
 [ "$status" -eq 0 ] || fail "the packaged vivarix-headless ended with status $status"
 
-# The page's tarball: the built folder, in one folder named by the version, readable by all.
+# The page's tarball: the built folder, in one folder named by the version, readable by all and
+# executable by none.
 tarball=$out/vivarix-web-$number.tar.gz
 [ -f "$tarball" ] || fail "no $tarball"
 tar -tzvf "$tarball" >"$out/web.list"
@@ -96,5 +97,6 @@ awk '{ print $6 }' "$out/web.list" | sed 's,/$,,' | sort | diff - "$out/web.expe
 for file in index.html vivarix-web.js vivarix-web.wasm vivarix-web.data; do
   grep -q " vivarix-web-$number/$file\$" "$out/web.list" || fail "the tarball lacks $file"
 done
-! awk '{ print $1 }' "$out/web.list" | grep -v '^.r..r..r' || fail "files in the tarball not readable by all"
+! awk '{ print $1 }' "$out/web.list" | grep -Ev '^(-rw-r--r--|drwxr-xr-x)$' ||
+  fail "files in the tarball not readable by all, or writable or executable by others"
 echo "package test: $(basename "$deb") and $(basename "$tarball") built and checked"
