@@ -37,11 +37,13 @@ out=$(cd "$out" && pwd)
 
 if $deb; then
   # dpkg-buildpackage writes beside the source folder, so it builds a copy inside OUT; the
-  # build folders and the web test's npm packages stay behind.
+  # build folders, the web test's npm packages and OUT itself stay behind.
   source=$out/vivarix
   rm -rf "$source"
   mkdir "$source"
-  tar -C "$root" --exclude-vcs --exclude='./build*' --exclude=node_modules -cf - . |
+  inside=()
+  [[ $out != "$root"/* ]] || inside=(--exclude="./${out#"$root"/}")
+  tar -C "$root" --exclude-vcs --exclude='./build*' --exclude=node_modules "${inside[@]}" -cf - . |
     tar -C "$source" -xf -
   (cd "$source" &&
     DEB_BUILD_OPTIONS="noddebs parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" \
