@@ -64,24 +64,32 @@ const GliderFile GliderFiles[] = {
 TEST(PastedText, TheContentChoosesTheFormat) {
     struct Case {
         const char* text;
-        std::string_view name;
+        PatternFormat format;
     };
+    // clang-format off
     const Case cases[] = {
-        {"x = 3, y = 3, rule = B3/S23\nbob$2bo$3o!", ".rle"},
-        {"#N Glider\n#C a comment\n\nx=3,y=3\nbob$2bo$3o!", ".rle"},
-        {"\n\n  x = 1, y = 1\no!", ".rle"},
-        {"!Name: Glider\n.O.\n..O\nOOO", ".cells"},
-        {".O.\n..O\nOOO", ".cells"},
-        {"\r\n\r\nOO\r\nOO\r\n", ".cells"},
-        {"#Life 1.06\n0 0\n", ""},
-        {"#Life 1.05\n#P 0 0\n**\n", ""},
-        {"Glider\n1  0\n2  1\n", ""},
-        {"#C only comments\n#C and nothing else", ""},
-        {"", ""},
-        {"xylophone = 3\nbob!", ""},
+        {"x = 3, y = 3, rule = B3/S23\nbob$2bo$3o!",     PatternFormat::Rle},
+        {"#N Glider\n#C a comment\n\nx=3,y=3\nbob$2bo$3o!", PatternFormat::Rle},
+        {"\n\n  x = 1, y = 1\no!",                      PatternFormat::Rle},
+        {"X = 1, Y = 1, RULE = B3/S23\no!",              PatternFormat::Rle},
+        {"bob$2bo$3o!",                                  PatternFormat::Rle},
+        {"#C headerless\n.A.$2.A$3A!",                   PatternFormat::Rle},
+        {"!Name: Glider\n.O.\n..O\nOOO",                 PatternFormat::Cells},
+        {".O.\n..O\nOOO",                                PatternFormat::Cells},
+        {"\r\n\r\nOO\r\nOO\r\n",                         PatternFormat::Cells},
+        {"  .o.\n  ..o\n  ooo",                          PatternFormat::Cells},
+        {"#Life 1.06\n0 0\n",                            PatternFormat::Life106},
+        {"0 -1\n1 0\n-1 1\n0 1\n1 1\n",                   PatternFormat::Life106},
+        {"\xEF\xBB\xBF#Life 1.05\n#P 0 0\n**\n",           PatternFormat::Life105},
+        {"#Life 1.05\n#P 0 0\n**\n",                     PatternFormat::Life105},
+        {"Glider\n1  0\n2  1\n",                         PatternFormat::Lif},
+        {"#C only comments\n#C and nothing else",        PatternFormat::Lif},
+        {"",                                             PatternFormat::Lif},
+        {"xylophone = 3\nbob!",                          PatternFormat::Lif},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        EXPECT_EQ(PastedTextName(c.text), c.name) << c.text;
+        EXPECT_EQ(FormatOf("", c.text), c.format) << c.text;
     }
 }
 
@@ -157,7 +165,8 @@ TEST(CommandLine, AFileTheProgramWouldRefuseEndsTheRunBeforeItStarts) {
     };
     const Case cases[] = {
         {"missing", "none.rle", "", "not found"},
-        {"not a pattern", "photo.lif", "GIF89a\r\n\x01\x02 garbage", "line 2 is not a cell line"},
+        {"not a pattern", "photo.lif", "GIF89a\r\n\x01\x02 garbage",
+         "not a .LIF pattern: line 2 is not a cell line"},
         {"foreign rule", "highlife.rle", "x = 1, y = 1, rule = B36/S23\no!\n",
          "rule B36/S23 is not Life"},
         {"too wide", "wide.rle", "x = 170, y = 1\n170o!\n", "pattern too large for the field"},
@@ -376,8 +385,9 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
         {"a word", "{paste hello}", "the pasted text", "no live cell in the text"},
         {"an RLE of another rule", "{paste x = 1, y = 1, rule = B36/S23|o!}", "the pasted text",
          "rule B36/S23 is not Life"},
-        {"plaintext with a stray character", "{paste .O.|.X.}", "the pasted text",
-         "line 2: 'X' is not . or O"},
+        // Too long for one line of the screen, the reason breaks after the format it names.
+        {"plaintext with a stray character", "{paste !Name: x|.O.|.X.}", "the pasted text",
+         "line 3: 'X' is not . or O"},
         {"a missing file", "{drop " + (folder / "gone.rle").string() + "}", "gone.rle",
          "not found"},
         {"a folder", "{drop " + (folder / "folder.rle").string() + "}", "folder.rle", "not a file"},
