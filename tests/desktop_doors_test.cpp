@@ -154,8 +154,9 @@ TEST(CommandLine, TheFieldOpensOnThePatternCentredInPlaceOfTheSeeds) {
         ScratchFolder folder;
         WriteFile(folder / file.name, file.text);
         const fs::path dump = folder / "field.bin";
-        const ExecutableRun run = RunExecutable(
-            folder, "--keys 'x{dump " + dump.string() + "}q' '" + (folder / file.name).string() + "'");
+        const ExecutableRun run =
+            RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q' '" +
+                                      (folder / file.name).string() + "'");
         EXPECT_EQ(run.status, 0) << file.name << ": " << run.errors;
         // All seeds and the centred glider lie below row 24, where the menu writes nothing.
         EXPECT_EQ(DumpedCellsBelowTheMenus(dump), CentredGlider) << file.name;
@@ -238,9 +239,9 @@ TEST(CommandLine, AFileWhoseNameStartsWithADashAfterTwoDashes) {
     ScratchFolder folder;
     WriteFile(folder / "-glider.rle", GliderFiles[0].text);
     const fs::path dump = folder / "field.bin";
-    const std::string command = "cd " + folder.path().string() + " && " VIVARIX_BINARY_DIR
-                                "/vivarix-headless --keys 'x{dump " + dump.string() +
-                                "}q' -- -glider.rle";
+    const std::string command = "cd " + folder.path().string() +
+                                " && " VIVARIX_BINARY_DIR "/vivarix-headless --keys 'x{dump " +
+                                dump.string() + "}q' -- -glider.rle";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(DumpedCellsBelowTheMenus(dump), CentredGlider);
     // Without "--" it is an option, and one the runner does not know.
@@ -459,7 +460,8 @@ TEST(PlacedPattern, EscTakesBackADropOrAPasteButNotTheReadDialogsPattern) {
     const Case cases[] = {
         {"a drop", "{drop " + (folder / "g.rle").string() + "}{Right}{Esc}{check}q", Seeds},
         {"a paste", "{paste x = 2, y = 2|2o$2o!}{Esc}{check}q", Seeds},
-        {"a drop in the Edit menu", "ec{F1}e{drop " + (folder / "g.rle").string() + "}{Esc}{check}{F1}q",
+        {"a drop in the Edit menu",
+         "ec{F1}e{drop " + (folder / "g.rle").string() + "}{Esc}{check}{F1}q",
          {}},
         {"the read dialog", "ecrglider{Enter}{Esc}{check}{F1}q", CentredGlider},
     };
@@ -492,8 +494,8 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
         "The collection:",
         "ACORN.LIF    BEACON.LIF   BEEHIVE.LIF",
     };
-    const auto at = std::search(run.printed.begin(), run.printed.end(), expected.begin(),
-                                expected.end());
+    const auto at =
+        std::search(run.printed.begin(), run.printed.end(), expected.begin(), expected.end());
     ASSERT_NE(at, run.printed.end()) << testing::PrintToString(run.printed);
     EXPECT_EQ(*(at + 11), "TOAD.LIF     TUB.LIF");
     EXPECT_EQ(*(at + 12), "       -- Read a Life File --       ");
@@ -510,7 +512,9 @@ TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(placed, CentredGlider);
     EXPECT_EQ(scenario::Count(run.printed, "[_       .LIF]\r[Can't find none.LIF"), 1);
-    EXPECT_EQ(scenario::Count(run.printed, "[_       .LIF] Tab: list of names\r[No pattern files here."), 1);
+    EXPECT_EQ(
+        scenario::Count(run.printed, "[_       .LIF] Tab: list of names\r[No pattern files here."),
+        1);
 }
 
 // ---- Refusals leave the field as it was -----------------------------------------------------

@@ -571,13 +571,11 @@ std::optional<PatternFormat> ShownFormat(std::string_view text) {
     bool ends_runs = false;
     bool after_comments = false;
     for (std::string_view line = first;; line = Trim(ReadTextLineView(reader))) {
-        if (!after_comments && line.starts_with('#')) {
-        } else if (!line.empty()) {
-            if (!after_comments) {
-                std::string_view rule;
-                if (ReadRleHeader(line, rule)) {
-                    return PatternFormat::Rle;
-                }
+        bool leading_comment = !after_comments && line.starts_with('#');
+        if (!leading_comment && !line.empty()) {
+            std::string_view rule;
+            if (!after_comments && ReadRleHeader(line, rule)) {
+                return PatternFormat::Rle;
             }
             after_comments = true;
             pictures = pictures && first.front() != '#' &&
