@@ -5,7 +5,7 @@
 #include "engine/grid.h"
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pattern_formats.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 std::optional<AskedName> AskLifName(std::string_view hint, bool tab_ends) {
     PutText("[_       .LIF]" + std::string(hint) + "\r");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 namespace {
 

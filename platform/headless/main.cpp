@@ -10,8 +10,8 @@
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/desktop.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/desktop.h"
 
 namespace {
 

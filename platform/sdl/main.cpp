@@ -8,8 +8,8 @@
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/desktop.h"
-#include "platform/frontend.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
 #include "ui/program.h"
 
