@@ -42,8 +42,9 @@ constexpr std::size_t NameWidth = DosNameLength + 1;
 constexpr int NameRows = 19;
 
 // The names of `folder` that the dialog reads as they are typed: at most 12 characters, kept
-// as they are by the completion, of files that hold a pattern. Reading stops once `room` are
-// found, so that a folder of many files costs no more than a page.
+// as they are by the completion, of files that hold a pattern with a live cell (a picture's
+// bytes may read as a .LIF description alone). Reading stops once `room` are found, so that a
+// folder of many files costs no more than a page.
 std::vector<std::string> PatternNames(const std::string& folder, std::size_t room) {
     std::vector<std::string> names;
     for (const std::string& name : ReadableFileNames(folder)) {
@@ -51,7 +52,7 @@ std::vector<std::string> PatternNames(const std::string& folder, std::size_t roo
         LifPattern pattern;
         if (names.size() < room && name.size() <= DosNameLength && CompleteLifName(name) == name &&
             ReadTextFile((std::filesystem::path(folder) / name).string(), content).empty() &&
-            ParsePatternFile(name, content, pattern).empty()) {
+            ParsePatternFile(name, content, pattern).empty() && pattern.live.any()) {
             names.push_back(name);
         }
     }
@@ -77,7 +78,9 @@ void PutNames(std::string_view heading, const std::vector<std::string>& names) {
 void PutReadableNames() {
     std::string collection = CollectionFolder();
     std::vector<std::string> shipped =
-        collection.empty() ? std::vector<std::string>() : ReadableFileNames(collection);
+        collection.empty()
+            ? std::vector<std::string>()
+            : PatternNames(collection, static_cast<std::size_t>(NameRows) * NameColumns / 2);
     std::size_t shipped_rows = (shipped.size() + NameColumns - 1) / NameColumns;
     std::size_t room =
         static_cast<std::size_t>(std::max(0, NameRows - 2 - static_cast<int>(shipped_rows))) *

@@ -18,8 +18,8 @@
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
-#include "platform/pc/files.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/files.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/golly.h"
 #include "tests/support/lif_dialog_fixture.h"
@@ -472,6 +472,16 @@ TEST(PlacedPattern, EscTakesBackADropOrAPasteButNotTheReadDialogsPattern) {
     }
 }
 
+// Reads a glider from the read dialog under `keys`, with the shipped collection to read from.
+DoorRun ReadAGliderWithTheCollection(const std::string& keys, const fs::path& folder) {
+    SetCollectionFolder(Collection.string());
+    const auto [run, placed] = RunAndLook(keys, folder);
+    SetCollectionFolder("");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(placed, CentredGlider);
+    return run;
+}
+
 // Tab in the read dialog's name line lists what can be read here and in the collection, then
 // asks for the name again; a typed name does what it did.
 TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
@@ -481,12 +491,8 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
     WriteFile(folder / "a name too long.rle", GliderFiles[0].text);
     WriteFile(folder / "README", GliderFiles[0].text);
     fs::create_directory(folder / "dir.rle");
-    SetCollectionFolder(Collection.string());
-    const auto [run, placed] =
-        RunAndLook("xecrglid{Tab}gun.txt{Enter} {check}{F1}q", folder.path());
-    SetCollectionFolder("");
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(placed, CentredGlider);
+    const DoorRun run =
+        ReadAGliderWithTheCollection("xecrglid{Tab}gun.txt{Enter} {check}{F1}q", folder.path());
     // The listing stands where the page starts, after the name field's row in the trace.
     const std::vector<std::string> expected = {
         "[_       .LIF]\r[Pattern files here:",
@@ -505,12 +511,8 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
 
 TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
     ScratchFolder folder;
-    SetCollectionFolder(Collection.string());
-    const auto [run, placed] =
-        RunAndLook("xecrnone{Enter}{Tab}glider{Enter} {check}{F1}q", folder.path());
-    SetCollectionFolder("");
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(placed, CentredGlider);
+    const DoorRun run = ReadAGliderWithTheCollection(
+        "xecrnone{Enter}{Tab}glider{Enter} {check}{F1}q", folder.path());
     EXPECT_EQ(scenario::Count(run.printed, "[_       .LIF]\r[Can't find none.LIF"), 1);
     EXPECT_EQ(
         scenario::Count(run.printed, "[_       .LIF] Tab: list of names\r[No pattern files here."),
