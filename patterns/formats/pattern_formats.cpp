@@ -583,7 +583,8 @@ std::optional<PatternFormat> ShownFormat(std::string_view text) {
             runs = runs && IsRunLine(line);
             ends_runs = ends_runs || line.find('!') != std::string_view::npos;
         }
-        if (AtEndOfText(reader)) {
+        // .LIF cell lines are neither rows nor runs: one of them settles it.
+        if (AtEndOfText(reader) || (after_comments && !pictures && !runs)) {
             break;
         }
     }
@@ -599,10 +600,15 @@ std::optional<PatternFormat> ShownFormat(std::string_view text) {
     return std::nullopt;
 }
 
-// The format a reader's reason names, where the text is not in it; a rule of another Life or
+// Whether a reader's reason says that the text is not in its format; a rule of another Life or
 // a pattern too large are no fault of the format.
+bool IsFormatFault(const std::string& reason) {
+    return !reason.empty() && reason != TooLargeReason && !reason.starts_with("rule ");
+}
+
+// The reason with the format it names, where the text is not in it.
 std::string NamedProblem(PatternFormat format, const std::string& reason) {
-    if (reason.empty() || reason == TooLargeReason || reason.starts_with("rule ")) {
+    if (!IsFormatFault(reason)) {
         return reason;
     }
     switch (format) {
@@ -717,6 +723,10 @@ std::string BlankedText(std::string_view content) {
         content.remove_prefix(ByteOrderMark.size());
     }
     std::string text;
+    if (content.find(ByteOrderMark.front()) == std::string_view::npos &&
+        content.find(NoBreakSpace.front()) == std::string_view::npos) {
+        return text.assign(content);
+    }
     text.reserve(content.size());
     while (!content.empty()) {
         std::size_t skip = content.starts_with(ByteOrderMark)  ? ByteOrderMark.size()
@@ -739,6 +749,10 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Li
     // The save dialog writes any description as the first line of a .LIF file, "#Life 1.06"
     // or "x = 3, y = 3" too: a file byte for byte as the .LIF writer gives it is that .LIF
     // file, unless its name, too, says the format its lines show.
+    // Only a text with a byte-order mark or a no-break space reads otherwise than it is written.
+    if (format == PatternFormat::Lif && text == content) {
+        return VisibleText(NamedProblem(format, ParseLif(text, pattern)));
+    }
     bool written = IsWrittenLif(content);
     if (format == PatternFormat::Lif || (format != named && written)) {
         return VisibleText(
@@ -756,7 +770,8 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Li
     // no lines of the other formats but Life 1.06, where the lenient .LIF reading would take a
     // broken file (three numbers on a line) for a .LIF one: that reason stands. Without a cell
     // line, any text of one line would be a .LIF file.
-    if (format != PatternFormat::Life106 && ParseLif(text, pattern).empty() && pattern.live.any()) {
+    if (format != PatternFormat::Life106 && IsFormatFault(reason) &&
+        ParseLif(text, pattern).empty() && pattern.live.any()) {
         return {};
     }
     return VisibleText(NamedProblem(format, reason));
