@@ -24,7 +24,7 @@ constexpr const char* Usage =
     "\n"
     "Runs the program, typing the script's keys whenever it waits for one; the field opens\n"
     "on the pattern FILE, centred, when one is given (any pattern file, told by its\n"
-    "content; -- before a FILE whose name starts with -).\n"
+    "content; after -- a FILE may start with -).\n"
     "  --keys TEXT       the script itself\n"
     "  --script FILE     the script from a file (its line ends are ignored)\n"
     "  --dir DIR         the program's current directory\n"

@@ -23,12 +23,12 @@ constexpr const char* Usage =
     "\n"
     "Plays Conway's Game of Life on an emulated CGA screen in a window, on the field of the\n"
     "pattern FILE if one is given (RLE, plaintext, Life 1.05 or 1.06, or .LIF, told by its\n"
-    "content; -- before a FILE whose name starts with -). Keys: any key on\n"
-    "the title page, then the menus' letters; F1 opens the main menu while the field runs.\n"
-    "Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot,\n"
-    "Ctrl+Alt+F5 or Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures\n"
-    "folder; Ctrl+V, a dropped file: place a pattern; Ctrl+C: the field to the clipboard as\n"
-    "RLE. Without a display, vivarix-headless runs the program under a key script.\n"
+    "content; after -- a FILE may start with -). Keys: any key on the title page, then the\n"
+    "menus' letters; F1 opens the main menu while the field runs. Alt+Enter: full screen;\n"
+    "Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot, Ctrl+Alt+F5 or\n"
+    "Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures folder; Ctrl+V, a\n"
+    "dropped file: place a pattern (Esc takes it back); Ctrl+C: the field to the clipboard\n"
+    "as RLE. Without a display, vivarix-headless runs the program under a key script.\n"
     "See man vivarix.\n";
 
 } // namespace
