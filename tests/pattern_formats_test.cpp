@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <vector>
 
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pattern_formats.h"
@@ -384,6 +385,17 @@ TEST(PatternFormats, LifFilesWhoseDescriptionNamesALifeFormat) {
     };
     ExpectReads("P.LIF", reads);
     ExpectReads("P.RLE", reads);
+
+    // Any description the write dialog takes, however it looks, under a name that does not say
+    // the format it looks like.
+    std::vector<Reads> written;
+    for (const char* description : {"x = 3, y = 3", "!Name: Glider", "0  2", ".O.", "bo$2bo$3o!"}) {
+        glider.description = description;
+        written.push_back(
+            {description, FormatLif(glider), description, Shifted(GliderCells, 2, 3)});
+    }
+    ExpectReads("P.LIF", written);
+    ExpectReads("PATTERN", written);
 
     const Refused refused[] = {
         {"Life 1.06 by hand, three numbers", "#Life 1.06\n1 2 3\n",
