@@ -16,7 +16,7 @@ case ${1:-} in
     tests=true
     packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev libx11-dev
       xvfb xdotool xclip desktop-file-utils shared-mime-info golly clang libclang-rt-14-dev
-      appstream emscripten chromium)
+      appstream emscripten librsvg2-bin chromium)
     # The web test's driver comes through npm; a Node.js from elsewhere may bring its own npm.
     command -v npm >/dev/null || packages+=(npm) ;;
   *)
