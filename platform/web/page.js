@@ -372,9 +372,10 @@
   }
 
   // Enter and Esc end the line; other keys that type nothing would only move the field's caret.
-  // An Android keyboard sends key code 229 for its keys, and the text in an input event.
+  // An Android keyboard sends key code 229 and no key name for its keys (translate finds none),
+  // and the text in an input event; an Enter that ends a composition only ends that.
   function onTypingKey(event) {
-    if (event.isComposing || event.keyCode === 229) {
+    if (event.isComposing) {
       return;
     }
     const key = translate(event);

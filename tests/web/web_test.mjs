@@ -170,6 +170,8 @@ const contentTypes = {
 
 // The network as the page sees it: true takes the server away, as a lost connection would.
 let serverDown = false;
+// Files served in place of the built ones, by path.
+const servedInstead = new Map();
 
 function servePage() {
   const server = http.createServer((request, response) => {
@@ -178,6 +180,11 @@ function servePage() {
       return;
     }
     const name = new URL(request.url, 'http://localhost').pathname;
+    if (servedInstead.has(name)) {
+      response.writeHead(200, {'Content-Type': contentTypes[path.extname(name)]});
+      response.end(servedInstead.get(name));
+      return;
+    }
     const file = path.join(pageFolder, name === '/' ? 'index.html' : path.normalize(name));
     fs.readFile(file, (error, body) => {
       if (error) {
@@ -467,19 +474,29 @@ async function tapCell(phone, [column, row, columns]) {
 }
 
 // Types on the phone's keyboard as an Android one does: key code 229 for every key, and the
-// field's text growing in input events.
+// field's text growing in input events; Enter or Esc while it composes a word end or drop the
+// composition, not the line; and a word it corrects replaces the word's last letters.
 async function typeOnPhone(phone, text) {
   const field = phone.locator('#typing');
   assert.equal(await field.isVisible(), true, 'the typing field is not shown');
   assert.equal(await phone.evaluate(() => document.activeElement.id), 'typing');
+  const typings = [];
   for (let i = 1; i <= text.length; ++i) {
+    typings.push(text.slice(0, i));
+  }
+  typings.splice(2, 0, text.slice(0, 2) + 'x!', text.slice(0, 2) + '\u00e9');
+  for (const typed of typings) {
     await field.evaluate((input, typed) => {
       input.dispatchEvent(new KeyboardEvent('keydown', {key: 'Unidentified', keyCode: 229,
                                                         bubbles: true, cancelable: true}));
+      for (const key of ['Enter', 'Escape']) {
+        input.dispatchEvent(new KeyboardEvent('keydown', {key, code: key, isComposing: true,
+                                                          bubbles: true, cancelable: true}));
+      }
       input.value = typed;
       input.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: typed.at(-1),
                                                    bubbles: true}));
-    }, text.slice(0, i));
+    }, typed);
     await waitForReading(phone);
   }
 }
@@ -555,6 +572,14 @@ test('on a desktop the strip is away and the help line can be hidden for good', 
 
 // ---- Offline ----
 
+// Waits until `condition` holds, asking again every 50 ms, for at most 10 s.
+async function until(condition, what) {
+  for (let waited = 0; !(await condition()); waited += 50) {
+    assert.ok(waited < 10000, `waited in vain for ${what}`);
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+}
+
 const OfflineFiles = ['index.html', 'page.js', 'vivarix.webmanifest', 'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data'];
@@ -600,6 +625,22 @@ test('after one visit the page loads and plays with the network gone', async () 
     await context.setOffline(false);
     serverDown = false;
   }
+
+  // A new build's worker, its cache named after the new files, replaces the cached files.
+  const nextName = cacheName.replace(/.$/, last => (last === '0' ? '1' : '0'));
+  servedInstead.set('/service-worker.js', worker.replace(cacheName, nextName));
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(ready => ready.update()));
+    await until(async () => (await page.evaluate(() => caches.keys())).join() === nextName,
+                'the new build\'s cache alone');
+    const renewed = await page.evaluate(async name => {
+      const cache = await caches.open(name);
+      return (await cache.keys()).map(request => new URL(request.url).pathname.slice(1));
+    }, nextName);
+    assert.deepEqual(renewed.sort(), [...OfflineFiles].sort());
+  } finally {
+    servedInstead.clear();
+  }
   assert.deepEqual(pageErrors, []);
 });
 
@@ -643,18 +684,8 @@ test('a save cut short by a reload leaves no temporary file in the page\'s stora
     await new Promise(resolve => setTimeout(resolve, delayMs));
   }
   await openPage();
-  await page.waitForFunction(() => new Promise(resolve => {
-    const opening = indexedDB.open('/vivarix');
-    opening.onsuccess = () => {
-      const keys = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-      keys.onsuccess = () => {
-        opening.result.close();
-        resolve(!keys.result.some(key => String(key).includes('/.vivarix-')));
-      };
-    };
-  }), null, {timeout: 10000});
-  const stored = await storedNames();
-  assert.deepEqual(stored.filter(name => name.includes('/.vivarix-')), []);
+  await until(async () => !(await storedNames()).some(name => name.includes('/.vivarix-')),
+              'no temporary file in storage');
   assert.deepEqual(await page.evaluate(() => window.Module.FS.readdir('/vivarix')
                                                  .filter(name => name.startsWith('.vivarix-'))),
                    []);
