@@ -9,10 +9,10 @@
 
 #include "display/text.h"
 #include "display/video.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
 #include "platform/web/taps.h"
 
 namespace {

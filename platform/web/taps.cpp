@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/font.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/font.h"
+#include "platform/screen/screen_buffer.h"
 
 namespace {
 
