@@ -501,7 +501,7 @@ async function typeOnPhone(phone, text) {
   }
 }
 
-test('a phone held upright plays by touch alone, title page to Quit', async () => {
+test('a phone plays by touch alone, title page to Quit, upright and on its side', async () => {
   const folder = path.join(scratch, 'touch');
   fs.mkdirSync(folder);
   const expected = runnerDumps(touchSteps, folder);
@@ -546,6 +546,18 @@ test('a phone held upright plays by touch alone, title page to Quit', async () =
     }
     assert.equal(await phone.locator('#typing').isVisible(), false);
 
+    // Turned on its side: the strip beside the picture, still nothing to scroll, and taps land.
+    await phone.setViewportSize({width: Phone.viewport.height, height: Phone.viewport.width});
+    const turned = await phone.locator('#screen').boundingBox();
+    const strip = await phone.locator('#strip').boundingBox();
+    assert.ok(strip.x >= turned.x + turned.width, 'the strip is not beside the picture');
+    assert.deepEqual(await phone.evaluate(() => [document.documentElement.scrollWidth,
+                                                 document.documentElement.scrollHeight]),
+                     [Phone.viewport.height, Phone.viewport.width]);
+    for (const name of StripKeys) {
+      const box = await phone.getByRole('button', {name, exact: true}).boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44, `${name} on its side: ${box.width} x ${box.height}`);
+    }
     await tapCell(phone, [32, 2, 40]); // "Quit"
     await phone.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
     assert.equal(await phone.evaluate(() => window.vivarix.exitCode), 0);
