@@ -25,5 +25,5 @@ emcmake cmake -S "$root" -B "$build/scalar" -DCMAKE_BUILD_TYPE=Release -DVIVARIX
   -DVIVARIX_WEB_DIR="$build/web" >/dev/null
 cmake --build "$build/scalar" -j8 --target vivarix-web
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j8 --target vivarix-web
+cmake --build "$build" -j8 --target vivarix-web-page
 echo "The page: $build/web"
