@@ -10,6 +10,7 @@
 
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -159,6 +160,7 @@ Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     try {
         HeadlessOptions options;
         switch (ParseArguments(argc, argv, options)) {

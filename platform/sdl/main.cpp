@@ -1,6 +1,7 @@
 // The program in a window.
 
 #define SDL_MAIN_HANDLED
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "platform/frontend.h"
 #include "platform/sdl/window.h"
 #include "ui/program.h"
@@ -32,6 +34,7 @@ constexpr const char* Usage =
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (argc > 2) {
         std::fprintf(stderr, "vivarix: one argument at most\n\n%s", Usage);
         return UsageError;
@@ -59,17 +62,26 @@ int main(int argc, char** argv) {
             return UsageError;
         }
     }
-    SdlWindow window;
-    if (!window.Open(std::filesystem::path(start.path).filename().string())) {
-        return 1;
-    }
-    InstallFrontEnd(&window);
-    const int exit_code = RunProgram([&] {
-        if (!start.path.empty()) {
-            SetStartPattern(start);
+    int exit_code = 0;
+    {
+        SdlWindow window;
+        if (!window.Open(std::filesystem::path(start.path).filename().string())) {
+            return 1;
         }
-        VivarixMain();
-    });
-    InstallFrontEnd(nullptr);
+        InstallFrontEnd(&window);
+        exit_code = RunProgram([&] {
+            if (!start.path.empty()) {
+                SetStartPattern(start);
+            }
+            VivarixMain();
+        });
+        InstallFrontEnd(nullptr);
+    }
+    // Ended by a hang-up or a termination, with the window closed as the user would close it:
+    // the parent learns what ended the program.
+    if (const int signal = SdlWindow::EndingSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return exit_code;
 }
