@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/overlay.h"
 #include "display/text.h"
@@ -19,6 +20,8 @@ namespace {
 // The prompt stands over grid rows 0 to 7; once the corner comes this near it, the prompt goes
 // for the rest of the phase, so that it hides nothing of the area being marked.
 constexpr int PromptClearRow = 15;
+
+constexpr std::string_view FolderNameReason = " That names a folder: give a file name.";
 
 void MarkCursor(void (*mark)(std::uint8_t, std::uint8_t), int x, int y) {
     mark(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
@@ -42,16 +45,27 @@ void WriteLifeFile() {
     LifPattern pattern;
     pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
-    // An empty line completes to ".LIF", a hidden file: the name field is shown again, on the
-    // next row, until a name is typed.
+    // An empty line completes to ".LIF", a hidden file, and so does a folder's name ("X\" or "X/"):
+    // the name field is shown again, on the next row, until a file name is typed; after a
+    // folder's name, below the line that says why.
     const std::string hidden = CompleteLifName("");
     std::optional<std::string> asked;
-    do {
+    for (;;) {
         asked = AskLifName();
         if (!asked) {
             return;
         }
-    } while (*asked == hidden);
+        const std::size_t folder_end = asked->find_last_of("\\/");
+        const std::string_view file = folder_end == std::string::npos
+                                          ? std::string_view(*asked)
+                                          : std::string_view(*asked).substr(folder_end + 1);
+        if (!file.empty() && file != hidden) {
+            break;
+        }
+        if (folder_end != std::string::npos) {
+            PutLine(FolderNameReason);
+        }
+    }
     const std::string& name = *asked;
 
     RestoreScreen();

@@ -20,7 +20,7 @@ constexpr int UsageError = 2;
 constexpr const char* Usage =
     "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
     "                        [--trace FILE] [FILE]\n"
-    "       vivarix-headless --help | --version\n"
+    "       vivarix-headless -h | --help | --version\n"
     "\n"
     "Runs the program, typing the script's keys whenever it waits for one; the field opens\n"
     "on the pattern FILE, centred, when one is given.\n"

@@ -20,7 +20,7 @@ constexpr int UsageError = 2;
 
 constexpr const char* Usage =
     "usage: vivarix [FILE]\n"
-    "       vivarix --help | --version\n"
+    "       vivarix -h | --help | --version\n"
     "\n"
     "Plays Conway's Game of Life on an emulated CGA screen in a window, on the field of the\n"
     "pattern FILE if one is given (.LIF, RLE, plaintext, Life 1.05 or 1.06). Keys: any key on\n"
