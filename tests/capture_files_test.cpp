@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture_files.h"
+#include "platform/pictures/capture_files.h"
 #include "tests/support/scratch_files.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "patterns/pattern_dialogs.h"
-#include "platform/desktop.h"
-#include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
-#include "platform/frontend.h"
+#include "platform/pc/frontend.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/sdl/window_geometry.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Records what a front end shows as an animated GIF of the 4:3 picture (platform/picture.h).
+// Records what a front end shows as an animated GIF of the 4:3 picture
+// (platform/pictures/picture.h).
 //
 // Each picture that differs from the one before becomes a GIF frame shown for as long as the
 // picture was: its delay runs to the time the next changed picture came, in the centiseconds
@@ -15,14 +16,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/capture_files.h"
-#include "platform/render.h"
+#include "platform/pc/render.h"
+#include "platform/pictures/capture_files.h"
 
 constexpr std::uint64_t GifSizeLimitBytes = 200'000'000; // "200 MB"
 constexpr int GifMinDelayCs = 2;
 
 // Starts a recording for `path` with `first` shown from `time_s` on. The file gets that name
-// (platform/capture_files.h) only once the recording ends whole; one that fails is removed.
+// (platform/pictures/capture_files.h) only once the recording ends whole; one that fails is removed.
 // False, and no recording, when the file cannot be created. Once it holds its first frame, the
 // file stays within `size_limit_bytes`.
 bool StartGifRecording(const std::string& path, const Picture& first, double time_s,

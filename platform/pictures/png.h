@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "platform/render.h"
+#include "platform/pc/render.h"
 
-// A picture file gets its name only once it is whole (platform/files.h) and replaces a file of
+// A picture file gets its name only once it is whole (platform/pc/files.h) and replaces a file of
 // that name; std::runtime_error ("cannot write PATH: REASON") when it cannot be written.
 
 // The picture as rendered: 320 x 200 or 640 x 200, 8-bit RGB.
 void WritePicturePng(const Picture& picture, const std::string& path);
 
-// The 4:3 picture (platform/picture.h), 1280 x 960, in the colours that were on the screen as
-// its palette.
+// The 4:3 picture (platform/pictures/picture.h), 1280 x 960, in the colours that were on the
+// screen as its palette.
 void WritePicture43Png(const Picture& picture, const std::string& path);
 
 // The bytes of that file, for one named otherwise; they last until the next picture is made.

@@ -1,4 +1,4 @@
-#include "platform/gif_recorder.h"
+#include "platform/pictures/gif_recorder.h"
 
 #include <gif_lib.h>
 
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace {
 

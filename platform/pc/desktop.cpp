@@ -1,10 +1,10 @@
-#include "platform/desktop.h"
+#include "platform/pc/desktop.h"
 
 #include <array>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/frontend.h"
+#include "platform/pc/files.h"
+#include "platform/pc/frontend.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/png.h"
+#include "platform/pictures/png.h"
 
 #include <png.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/pc/files.h"
 
 namespace {
 

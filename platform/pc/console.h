@@ -39,7 +39,7 @@ std::uint8_t ReadKey();
 // What WaitForInput found waiting.
 enum class WaitingInput { Key, Pattern, CopyRequest };
 
-// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/desktop.h)
+// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/pc/desktop.h)
 // is waiting, and says which; a key comes first, then a copy request. Takes nothing: the
 // caller reads the key or takes the pattern or the request.
 WaitingInput WaitForInput();
