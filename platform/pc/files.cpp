@@ -378,12 +378,14 @@ int RenameNamed(const PendingFile& file, const std::string& target, Naming namin
     if (naming == Naming::Replace) {
         return rename(file.temp.c_str(), target.c_str()) == 0 ? 0 : errno;
     }
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, file.temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL) {
         return errno;
     }
+#endif
     if (link(file.temp.c_str(), target.c_str()) != 0) {
         return errno;
     }
