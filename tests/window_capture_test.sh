@@ -88,18 +88,22 @@ last=$(files gif | tail -n 1)
 read -r width height frames < <(gif_frames "$last") || fail "the recording cut short by closing is not a whole GIF"
 [ "$frames" -ge 1 ] || fail "the recording cut short by closing has no frames"
 
-# 4. A hang-up during a recording ends the program as closing the window does, with a whole
-#    file, and then by that signal.
-start_program
-xdotool key q r ctrl+shift+F5
-eventually "Ctrl+Shift+F5 starts no recording" title_has " - recording vivarix-"
-sleep 0.5
-kill -HUP "$program_pid"
-expect_exit 129 "a hang-up while recording"
-has_files 3 gif || fail "no recording after the hang-up"
-last=$(files gif | tail -n 1)
-read -r width height frames < <(gif_frames "$last") || fail "the recording cut short by a hang-up is not a whole GIF"
-[ "$frames" -ge 1 ] || fail "the recording cut short by a hang-up has no frames"
+# 4. A hang-up or a termination during a recording ends the program as closing the window
+#    does, with a whole file, and then by that signal.
+recordings=2
+for signal in HUP TERM; do
+  start_program
+  xdotool key q r ctrl+shift+F5
+  eventually "Ctrl+Shift+F5 starts no recording" title_has " - recording vivarix-"
+  sleep 0.5
+  kill -"$signal" "$program_pid"
+  expect_exit $((128 + $(kill -l "$signal"))) "SIG$signal while recording"
+  recordings=$((recordings + 1))
+  has_files "$recordings" gif || fail "no recording after SIG$signal"
+  last=$(files gif | tail -n 1)
+  read -r width height frames < <(gif_frames "$last") || fail "the recording cut short by SIG$signal is not a whole GIF"
+  [ "$frames" -ge 1 ] || fail "the recording cut short by SIG$signal has no frames"
+done
 
 # 5. Under a file-size limit (ulimit -f, SIGXFSZ as a shell leaves it) a screenshot and a
 #    recording fail: the program goes on, the title says why, and no file is left.

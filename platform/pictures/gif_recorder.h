@@ -23,9 +23,9 @@ constexpr std::uint64_t GifSizeLimitBytes = 200'000'000; // "200 MB"
 constexpr int GifMinDelayCs = 2;
 
 // Starts a recording for `path` with `first` shown from `time_s` on. The file gets that name
-// (platform/pictures/capture_files.h) only once the recording ends whole; one that fails is removed.
-// False, and no recording, when the file cannot be created. Once it holds its first frame, the
-// file stays within `size_limit_bytes`.
+// (platform/pictures/capture_files.h) only once the recording ends whole; one that fails is
+// removed. False, and no recording, when the file cannot be created. Once it holds its first frame,
+// the file stays within `size_limit_bytes`.
 bool StartGifRecording(const std::string& path, const Picture& first, double time_s,
                        std::uint64_t size_limit_bytes = GifSizeLimitBytes,
                        CaptureNaming naming = CaptureNaming::Replace);

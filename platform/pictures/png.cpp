@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/pictures/picture.h"
 #include "platform/pc/files.h"
+#include "platform/pictures/picture.h"
 
 namespace {
 
