@@ -71,6 +71,7 @@ eventually "Ctrl+Shift+F5 starts no recording" title_has " - recording vivarix-"
 has_files 0 gif || fail "the recording has its name before it is whole"
 sleep 1
 xdotool key ctrl+shift+F5
+eventually "stopping the recording saves no file" has_files 1 gif
 gif=$(files gif)
 eventually "the title does not say where the recording went" title_has "saved $gif"
 read -r width height frames < <(gif_frames "$gif") || fail "the recording is not a whole GIF"
