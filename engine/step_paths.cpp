@@ -226,10 +226,11 @@ bool StepPathTakesTables(StepPath path) {
 }
 
 bool StepPathPassesSelfCheck(StepPath path) {
-    if (!StepPathAvailable(path) || !StepPathTakesTables(path)) {
-        return false;
-    }
-    const StepKernels& kernels = *KernelsOf(path);
+    return StepPathAvailable(path) && StepPathTakesTables(path) &&
+           KernelsPassSelfCheck(*KernelsOf(path));
+}
+
+bool KernelsPassSelfCheck(const StepKernels& kernels) {
     Capture(ProgramArrays);
     MakeCheckArrays();
     bool same = true;
