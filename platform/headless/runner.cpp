@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int ScriptRanOut = 3;
-constexpr double RecordTickSeconds = 1.0 / 60.0; // a frame of the window at 1x
 
 Picture shot_picture; // too large for the stack
 
@@ -124,7 +123,7 @@ class ScriptFrontEnd final : public FrontEnd {
         } else if (GifRecordingActive()) {
             RenderPicture(shot_picture);
             Check(AddGifFrame(shot_picture, record_clock_s_));
-            record_clock_s_ += RecordTickSeconds;
+            record_clock_s_ += FrameSeconds;
         }
         if (typing) {
             TypeNext();
@@ -137,7 +136,7 @@ class ScriptFrontEnd final : public FrontEnd {
             throw std::runtime_error("cannot write " + path);
         }
         recording_path_ = path;
-        record_clock_s_ = RecordTickSeconds;
+        record_clock_s_ = FrameSeconds;
     }
 
     void Check(GifFrameResult result) {

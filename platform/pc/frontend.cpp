@@ -21,8 +21,6 @@ class IdleFrontEnd final : public FrontEnd {
     double ClockSeconds() override {
         return std::chrono::duration<double>(Clock::now() - origin).count();
     }
-    void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
-    void ConsoleLine(const char*, int) override {}
 
     void RestartClock() { origin = Clock::now(); }
 

@@ -66,13 +66,14 @@
 
   // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
   // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
-  // 'ended'; when the program first waited, which is when the title page shows; and how many
-  // dropped files the program has been handed.
+  // 'ended'; when the program first waited, which is when the title page shows; how many
+  // dropped files the program has been handed; and how many pictures it has shown.
   const page = {
     state: 'loading',
     firstWaitMs: null,
     exitCode: null,
     filesDropped: 0,
+    picturesShown: 0,
 
     wait(kind, delayMs, wakeUp) {
       if (page.firstWaitMs === null) {
@@ -117,6 +118,7 @@
       sourceContext.putImageData(sourceImage, 0, 0);
       frame.style.backgroundColor = '#' + border.toString(16).padStart(6, '0');
       hasPicture = true;
+      page.picturesShown += 1;
       drawPicture();
     },
 

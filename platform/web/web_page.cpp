@@ -1,16 +1,12 @@
 #include "platform/web/web_page.h"
 
-#include "platform/pace/pace.h"
-#include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/render.h"
-#include "platform/screen/screen_buffer.h"
 
 #include <emscripten.h>
 
-#include <cstring>
 #include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
@@ -34,23 +30,10 @@ enum WaitKind {
     WaitDelay = 3, // after delay_ms
 };
 
-constexpr double FrameSeconds = 1.0 / 60.0;
-
 Picture picture;                                      // 512 KB: static, not on the stack
 std::uint32_t shown[MaxPictureWidth * PictureHeight]; // what the canvas shows, RGBA
 int shown_width = 0;
 std::uint32_t shown_border = 0;
-
-// The program as the last key test found it, since the last key was taken.
-std::uint8_t tested_screen[ScreenBufferBytes];
-VideoState tested_video;
-bool tested = false;
-
-bool SameVideoState(const VideoState& a, const VideoState& b) {
-    return a.mode == b.mode && a.background == b.background && a.palette == b.palette &&
-           a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row &&
-           a.bright_palette == b.bright_palette;
-}
 
 } // namespace
 
@@ -58,56 +41,17 @@ double WebPage::ClockSeconds() {
     return emscripten_get_now() / 1000.0;
 }
 
-void WebPage::KeyTestFoundNone(int) {
-    if (AtRest()) {
-        // Nothing will change before a key comes: a loop that only tests for one, or a field
-        // that repeats itself from one group of generations to the next.
-        WaitForKey();
-    } else if (pace_level_ < UnthrottledLevel) {
-        if (++groups_this_frame_ >= GroupsPerFrame(pace_level_)) {
-            WaitForFrame();
-        }
-    } else if (const double now = ClockSeconds(); now >= next_turn_s_) {
-        // Flat out, but the page still takes keys and shows about 60 frames a second.
-        Present();
-        vivarix_web_wait(WaitTurn, 0);
-        next_turn_s_ = ClockSeconds() + FrameSeconds;
-    }
-}
-
-void WebPage::KeyTaken() {
-    tested = false;
-}
-
-// Two key tests in a row with no key taken between them that find the same display memory and
-// video state: what the program did between them changed nothing a person can see, and doing
-// it again will not either.
-bool WebPage::AtRest() {
-    const VideoState& video = CurrentVideoState();
-    if (tested && SameVideoState(video, tested_video) &&
-        std::memcmp(ScreenBuffer, tested_screen, ScreenBufferBytes) == 0) {
-        return true;
-    }
-    std::memcpy(tested_screen, ScreenBuffer, ScreenBufferBytes);
-    tested_video = video;
-    tested = true;
-    return false;
-}
-
-void WebPage::WaitForFrame() {
-    Present();
+// The browser's next animation frame is the deadline: it comes at the display's own rate.
+void WebPage::WaitForFrame(double) {
     vivarix_web_wait(WaitFrame, 0);
-    groups_this_frame_ = 0;
 }
 
-void WebPage::WaitForKey() {
-    Present();
-    const unsigned long posted = keys_posted_;
-    while (keys_posted_ == posted) {
-        vivarix_web_wait(WaitKey, 0);
-    }
-    // The pace counts from the key on: the program has done nothing while it waited.
-    groups_this_frame_ = 0;
+void WebPage::TakeTurn() {
+    vivarix_web_wait(WaitTurn, 0);
+}
+
+void WebPage::WaitForPost() {
+    vivarix_web_wait(WaitKey, 0);
 }
 
 void WebPage::Delay(int delay_ms) {
@@ -121,12 +65,12 @@ void WebPage::Tone(int freq_hz) {
 
 void WebPage::PostKey(std::uint8_t code) {
     PostKeyCode(code);
-    ++keys_posted_;
+    Posted();
 }
 
 void WebPage::PostExtended(std::uint8_t scan_code) {
     PostExtendedKey(scan_code);
-    ++keys_posted_;
+    Posted();
 }
 
 // Named by its own name, as a drop on the window is by its path's, for the format its name
@@ -141,17 +85,11 @@ void WebPage::DropFile(const char* name, std::string_view bytes) {
         pattern.text = bytes;
     }
     HandPattern(std::move(pattern));
-    ++keys_posted_;
+    Posted();
 }
 
-void WebPage::ChangePace(int step) {
-    pace_level_ = SteppedPace(pace_level_, step);
-    groups_this_frame_ = 0;
-    ShowPace();
-}
-
-void WebPage::ShowPace() const {
-    vivarix_web_show_title(PaceTitle(pace_level_).c_str());
+void WebPage::ShowPace() {
+    vivarix_web_show_title(PaceTitle(PaceLevel()).c_str());
 }
 
 // Converts the picture to the canvas's byte order and hands it over only when it changed: a
