@@ -10,11 +10,11 @@
 
 void WriteLifeFile();
 void ReadLifeFile();
-bool FileExists(std::string_view name);
 
-// Why the load dialog would refuse the pattern: a file by the format its name gives, pasted text
-// by the format its content shows and when it shows no live cell. Empty when it would place it.
-std::string HandedPatternProblem(const HandedPattern& handed);
+// The pattern FILE named on a front end's command line, read and checked before the program
+// starts: empty, with `pattern` holding it, or the reason the load dialog would refuse it (read
+// in the format its name gives).
+std::string ReadStartPattern(const std::string& path, HandedPattern& pattern);
 
 // Takes the start pattern and adds its cells where the load dialog's box first stands, in the
 // middle of the field; false, adding nothing, when there is none or it would be refused.

@@ -129,10 +129,6 @@ void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_
 
 } // namespace
 
-bool FileExists(std::string_view name) {
-    return !ResolveReadName(name).empty();
-}
-
 void ReadLifeFile() {
     std::optional<AskedFile> asked = AskReadableFile();
     if (!asked) {
@@ -149,9 +145,10 @@ void ReadLifeFile() {
     PlacePattern(asked->name, pattern, reason);
 }
 
-std::string HandedPatternProblem(const HandedPattern& handed) {
-    LifPattern pattern;
-    return ReadHandedPattern(handed, pattern);
+std::string ReadStartPattern(const std::string& path, HandedPattern& pattern) {
+    pattern = PatternFromFile(path);
+    LifPattern cells;
+    return ReadHandedPattern(pattern, cells);
 }
 
 bool StampStartPattern() {

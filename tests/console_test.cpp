@@ -1,5 +1,5 @@
 // The console: the key queue and its extended-key protocol, console lines, typed lines,
-// random numbers, the failure report and RunProgram's power-on state.
+// random numbers and RunProgram's power-on state.
 
 #include <gtest/gtest.h>
 
@@ -282,17 +282,6 @@ TEST_F(Console, RandomIntegersRepeatAtEveryProgramStartAndStayInRange) {
         }
     }
     EXPECT_GT(distinct, 60); // spread over the range, not stuck
-}
-
-void FailWithError2() {
-    RuntimeError(2, "0001:002A");
-}
-
-TEST_F(Console, RuntimeErrorReportsAndExitsWithTheErrorNumber) {
-    EXPECT_EQ(RunProgram(FailWithError2), 2);
-    EXPECT_EQ(TextRow(0, 29), "Runtime error 2 at 0001:002A.");
-    EXPECT_EQ(CurrentVideoState().cursor_row, 1);
-    EXPECT_EQ(front_end.console_lines, (std::vector<std::string>{"Runtime error 2 at 0001:002A."}));
 }
 
 struct PowerOn {

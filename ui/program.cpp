@@ -10,6 +10,7 @@
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 #include "ui/program.h"
 
 namespace {
@@ -94,4 +95,13 @@ void VivarixMain() {
     RunClosingGenerations(ShowClosingGeneration);
     SetVideoMode(InitialMode);
     EndProgram(0);
+}
+
+int RunVivarix(const std::optional<HandedPattern>& start, const std::function<void()>& entry) {
+    return RunProgram([&] {
+        if (start) {
+            SetStartPattern(*start);
+        }
+        entry();
+    });
 }

@@ -105,9 +105,9 @@ std::string ReadScript(const std::string& path) {
 
 // The pattern FILE, read and checked now: one the program would refuse ends the run before it
 // starts.
-HandedPattern ReadStartPattern(const std::string& path) {
-    HandedPattern pattern = PatternFromFile(path);
-    const std::string reason = HandedPatternProblem(pattern);
+HandedPattern CheckedStartPattern(const std::string& path) {
+    HandedPattern pattern;
+    const std::string reason = ReadStartPattern(path, pattern);
     if (!reason.empty()) {
         throw std::runtime_error(path + ": " + reason);
     }
@@ -130,7 +130,7 @@ Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
             if (options.start_pattern) {
                 throw UsageFault("only one FILE");
             }
-            options.start_pattern = ReadStartPattern(argv[i]);
+            options.start_pattern = CheckedStartPattern(argv[i]);
             continue;
         }
         if (i + 1 >= argc) {

@@ -152,11 +152,11 @@ class ScriptFrontEnd final : public FrontEnd {
     void TypeNext() {
         ScriptStep& step = steps_[next_];
         for (const ScriptCommand& command : step.commands) {
-            Carry(command);
+            CarryOut(command);
         }
         step.commands.clear();
-        if (step.door != ScriptDoorKind::None) {
-            HandDoor(step);
+        if (step.handed != ScriptHandedKind::None) {
+            HandToProgram(step);
         } else if (step.code_count == 0) {
             EndProgram(ScriptRanOut);
         } else if (step.code_count == 2) {
@@ -167,24 +167,24 @@ class ScriptFrontEnd final : public FrontEnd {
         ++next_;
     }
 
-    void HandDoor(const ScriptStep& step) {
-        switch (step.door) {
-        case ScriptDoorKind::Drop:
-            HandPattern(PatternFromFile(step.door_argument));
+    void HandToProgram(const ScriptStep& step) {
+        switch (step.handed) {
+        case ScriptHandedKind::Drop:
+            HandPattern(PatternFromFile(step.handed_argument));
             break;
-        case ScriptDoorKind::Paste:
-            HandPattern(PatternFromText(step.door_argument));
+        case ScriptHandedKind::Paste:
+            HandPattern(PatternFromText(step.handed_argument));
             break;
-        case ScriptDoorKind::Copy:
-            copy_path_ = step.door_argument;
+        case ScriptHandedKind::Copy:
+            copy_path_ = step.handed_argument;
             RequestFieldCopy();
             break;
-        case ScriptDoorKind::None:
+        case ScriptHandedKind::None:
             break;
         }
     }
 
-    void Carry(const ScriptCommand& command) {
+    void CarryOut(const ScriptCommand& command) {
         switch (command.kind) {
         case ScriptCommandKind::Shot:
             RenderPicture(shot_picture);
@@ -263,12 +263,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<v
     }
     SetModelByte(options.model_byte);
     HeadlessResult result;
-    result.exit_status = RunProgram([&] {
-        if (options.start_pattern) {
-            SetStartPattern(*options.start_pattern);
-        }
-        entry ? entry() : VivarixMain();
-    });
+    result.exit_status = RunVivarix(options.start_pattern, entry ? entry : VivarixMain);
     front_end.StopRecording();
     front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();

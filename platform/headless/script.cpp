@@ -108,22 +108,22 @@ class Parser {
         explicit_wait_ = false;
     }
 
-    // A door is typed as a key is, at the moment the next key would be.
-    void Door(std::string_view word, std::string_view item, std::string_view rest) {
+    // What is handed in is typed as a key is, at the moment the next key would be.
+    void Handed(std::string_view word, std::string_view item, std::string_view rest) {
         if (SameName(word, "paste")) {
             if (rest.empty()) {
                 Fail("a text is needed", item);
             }
-            next_.door = ScriptDoorKind::Paste;
+            next_.handed = ScriptHandedKind::Paste;
             // Line ends only lay the script out, here too; "|" stands for one.
             for (char c : rest) {
                 if (c != '\n' && c != '\r') {
-                    next_.door_argument += c == '|' ? '\n' : c;
+                    next_.handed_argument += c == '|' ? '\n' : c;
                 }
             }
         } else {
-            next_.door = SameName(word, "drop") ? ScriptDoorKind::Drop : ScriptDoorKind::Copy;
-            next_.door_argument = AbsoluteFile(item, rest);
+            next_.handed = SameName(word, "drop") ? ScriptHandedKind::Drop : ScriptHandedKind::Copy;
+            next_.handed_argument = AbsoluteFile(item, rest);
         }
         EndStep();
     }
@@ -154,7 +154,7 @@ class Parser {
         } else if (const auto kind = FileCommand(word)) {
             next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
         } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
-            Door(word, item, rest);
+            Handed(word, item, rest);
         } else if (SameName(word, "check")) {
             next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
         } else {

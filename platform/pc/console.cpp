@@ -200,10 +200,3 @@ double ReadClockSeconds() {
 void EndProgram(int exit_code) {
     throw ProgramEnded{exit_code};
 }
-
-void RuntimeError(int error_number, std::string_view location) {
-    const std::string message =
-        "Runtime error " + std::to_string(error_number) + " at " + std::string(location) + ".";
-    WriteConsoleLine(message);
-    EndProgram(error_number);
-}

@@ -77,6 +77,3 @@ double ReadClockSeconds();
 
 // Ends the program with the exit code.
 [[noreturn]] void EndProgram(int exit_code);
-
-// Writes "Runtime error N at LOC." and ends the program with exit code N.
-[[noreturn]] void RuntimeError(int error_number, std::string_view location);

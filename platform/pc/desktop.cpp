@@ -24,6 +24,17 @@ HandedPattern PatternFromFile(const std::string& path) {
     return pattern;
 }
 
+HandedPattern PatternFromBytes(const std::string& path, std::string_view bytes) {
+    HandedPattern pattern;
+    pattern.path = path;
+    if (bytes.size() > MaxTextFileBytes) {
+        pattern.reason = FileTooLargeReason;
+    } else {
+        pattern.text = bytes;
+    }
+    return pattern;
+}
+
 HandedPattern PatternFromText(std::string_view text) {
     HandedPattern pattern;
     pattern.text = text.substr(0, MaxTextFileBytes + 1);

@@ -16,6 +16,11 @@ struct HandedPattern {
 // Reads the file at a host path now, as the read dialog reads a file.
 HandedPattern PatternFromFile(const std::string& path);
 
+// A file the host has read already, by its name and its bytes, refused as the read dialog
+// refuses a file larger than a pattern file may be (a host that reads one byte more than that
+// tells a larger file).
+HandedPattern PatternFromBytes(const std::string& path, std::string_view bytes);
+
 // Pasted text of any length: more than a pattern file may hold is refused when taken, as a file
 // that large would be, so only that much more is kept.
 HandedPattern PatternFromText(std::string_view text);

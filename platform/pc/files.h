@@ -23,9 +23,6 @@ struct ReadTarget {
 };
 ReadTarget FindReadTarget(std::string_view dos_name);
 
-// The path of FindReadTarget: empty when no file can be read under that name.
-std::string ResolveReadName(std::string_view dos_name);
-
 // The folder of the shipped pattern collection: "patterns" beside the executable, else
 // ../share/vivarix/patterns from the executable's folder. Empty when neither exists.
 std::string CollectionFolder();
@@ -39,6 +36,7 @@ void SetCollectionFolder(std::string folder);
 
 // Files larger than this are refused: no pattern comes near it.
 constexpr std::size_t MaxTextFileBytes = 1 << 20;
+constexpr std::string_view FileTooLargeReason = "file too large";
 
 // Reads the whole file at `path` into `content`. Returns an empty string on success, else
 // the reason in a few lower-case words ("file too large").

@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         return UsageError;
     }
     // A pattern FILE is read and checked before any window opens.
-    HandedPattern start;
+    std::optional<HandedPattern> start;
     if (argc == 2) {
         const std::string_view argument = argv[1];
         if (argument == "--help" || argument == "-h") {
@@ -52,24 +53,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vivarix: %s: unknown option\n\n%s", argv[1], Usage);
             return UsageError;
         }
-        start = PatternFromFile(argv[1]);
-        const std::string reason = HandedPatternProblem(start);
+        start.emplace();
+        const std::string reason = ReadStartPattern(argv[1], *start);
         if (!reason.empty()) {
             std::fprintf(stderr, "vivarix: %s: %s\n", argv[1], reason.c_str());
             return UsageError;
         }
     }
     SdlWindow window;
-    if (!window.Open(std::filesystem::path(start.path).filename().string())) {
+    if (!window.Open(start ? std::filesystem::path(start->path).filename().string() : "")) {
         return 1;
     }
     InstallFrontEnd(&window);
-    const int exit_code = RunProgram([&] {
-        if (!start.path.empty()) {
-            SetStartPattern(start);
-        }
-        VivarixMain();
-    });
+    const int exit_code = RunVivarix(start);
     InstallFrontEnd(nullptr);
     return exit_code;
 }

@@ -287,7 +287,7 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym)) {
+    if ((mod & KMOD_CTRL) != 0 && HandleClipboardKey(key.keysym.sym)) {
         return;
     }
     // The text a key types is queued right behind its key press.
@@ -317,7 +317,7 @@ void SdlWindow::HandleText(const char* text) {
 }
 
 // Ctrl+V and Ctrl+C by the letter the layout puts on the key, as desktop programs take them.
-bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
+bool SdlWindow::HandleClipboardKey(SDL_Keycode letter) {
     if (letter == SDLK_v) {
         char* text = SDL_GetClipboardText();
         HandPattern(PatternFromText(text != nullptr ? text : ""));

@@ -43,7 +43,7 @@ class SdlWindow final : public PacedFrontEnd {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
-    bool HandleDoorKey(SDL_Keycode letter);
+    bool HandleClipboardKey(SDL_Keycode letter);
     void SaveScreenshot();
     void StartOrStopRecording();
     void RecordFrame();

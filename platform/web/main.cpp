@@ -51,7 +51,7 @@ int main() {
     SetCollectionFolder("/collection");
     page.ShowPace();
     InstallFrontEnd(&page);
-    const int exit_code = RunProgram(VivarixMain);
+    const int exit_code = RunVivarix(std::nullopt);
     InstallFrontEnd(nullptr);
     vivarix_web_ended(exit_code);
     return exit_code;

@@ -2,12 +2,9 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/desktop.h"
-#include "platform/pc/files.h"
 #include "platform/pc/render.h"
 
 #include <emscripten.h>
-
-#include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
 extern "C" {
@@ -77,14 +74,7 @@ void WebPage::PostExtended(std::uint8_t scan_code) {
 // tells and for a refusal's message. The page has read the bytes already, up to one more than a
 // pattern file may hold, so a file's size is the one refusal of a file read that is left.
 void WebPage::DropFile(const char* name, std::string_view bytes) {
-    HandedPattern pattern;
-    pattern.path = name;
-    if (bytes.size() > MaxTextFileBytes) {
-        pattern.reason = "file too large";
-    } else {
-        pattern.text = bytes;
-    }
-    HandPattern(std::move(pattern));
+    HandPattern(PatternFromBytes(name, bytes));
     Posted();
 }
 
