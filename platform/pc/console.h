@@ -20,6 +20,14 @@ namespace KeyCode {
 constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
 } // namespace KeyCode
 
+// A key by the name the runner's scripts and the web page give it ("F1", "Up", "PgDn", "Enter",
+// "Space"), in any letter case; nothing for another name.
+struct NamedKey {
+    std::uint8_t code;
+    bool extended; // posted as 0, then `code` as the scan code
+};
+std::optional<NamedKey> FindNamedKey(std::string_view name);
+
 // First of all at start: binds console input and output to the keyboard and the screen.
 void InitConsole();
 

@@ -24,8 +24,9 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_post_key(int code) {
     page.PostKey(static_cast<std::uint8_t>(code));
 }
 
-EMSCRIPTEN_KEEPALIVE void vivarix_web_post_extended_key(int scan_code) {
-    page.PostExtended(static_cast<std::uint8_t>(scan_code));
+// `name` ends with a 0: a key's name as the runner's scripts give it ("F1", "Up", "Esc").
+EMSCRIPTEN_KEEPALIVE void vivarix_web_post_named_key(const char* name) {
+    page.PostNamedKey(name);
 }
 
 EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {

@@ -6,6 +6,8 @@
 
 #include <emscripten.h>
 
+#include <optional>
+
 // What the page (page.js) does for the front end, through library.js.
 extern "C" {
 // Suspends the program (Asyncify) until the page wakes it; see WaitKind.
@@ -65,8 +67,16 @@ void WebPage::PostKey(std::uint8_t code) {
     Posted();
 }
 
-void WebPage::PostExtended(std::uint8_t scan_code) {
-    PostExtendedKey(scan_code);
+void WebPage::PostNamedKey(std::string_view name) {
+    const std::optional<NamedKey> key = FindNamedKey(name);
+    if (!key) {
+        return;
+    }
+    if (key->extended) {
+        PostExtendedKey(key->code);
+    } else {
+        PostKeyCode(key->code);
+    }
     Posted();
 }
 

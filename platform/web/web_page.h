@@ -16,7 +16,7 @@ class WebPage final : public PacedFrontEnd {
 
     // From the page's key handler, while the program is suspended.
     void PostKey(std::uint8_t code);
-    void PostExtended(std::uint8_t scan_code);
+    void PostNamedKey(std::string_view name); // a name the console does not know posts nothing
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
 
