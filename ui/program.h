@@ -20,6 +20,8 @@ void EditMenu();
 void ColorMenu();
 void SpeedMenu();
 void SpeedTest(StepVariant variant);
+// Clears the grid and stamps the field the speed test times: four arches and an R-pentomino.
+void StampSpeedTestField();
 void ShowAbout();
 
 // Waits for a key in a menu that takes what the desktop hands in: puts the field, which

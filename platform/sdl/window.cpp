@@ -476,8 +476,9 @@ bool SdlWindow::DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan 
                                 static_cast<Uint8>(picture.border)));
     }
     const bool direct = TakesScaledPixels(surface);
-    if (!direct && converted_.size() < static_cast<std::size_t>(area.w) * area.h) {
-        converted_.resize(static_cast<std::size_t>(area.w) * area.h);
+    const auto area_pixels = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    if (!direct && converted_.size() < area_pixels) {
+        converted_.resize(area_pixels);
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
@@ -493,7 +494,8 @@ bool SdlWindow::DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan 
         ScaleRows(picture.pixels, picture.width, column_map, row_map, span, converted_.data(),
                   area.w, scale_scratch);
         SDL_ConvertPixels(area.w, span.end_row - span.first_row, SDL_PIXELFORMAT_ARGB8888,
-                          converted_.data() + static_cast<std::size_t>(span.first_row) * area.w,
+                          converted_.data() + static_cast<std::size_t>(span.first_row) *
+                                                  static_cast<std::size_t>(area.w),
                           area.w * 4, surface->format->format,
                           pixels + (area.y + span.first_row) * surface->pitch +
                               area.x * surface->format->BytesPerPixel,
