@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/bios.h"
@@ -57,35 +58,30 @@ bool CellShows(int column, int row, char code, int value) {
 
 // The names the runner's scripts and the web page give the keys, in any letter case.
 TEST(NamedKeys, EachNameGivesItsCode) {
-    struct Case {
-        const char* name;
-        std::uint8_t code;
-        bool extended;
+    const std::pair<const char*, NamedKey> names[] = {
+        {"F1", {ScanCode::F1, true}},
+        {"f10", {ScanCode::F10, true}},
+        {"Up", {ScanCode::Up, true}},
+        {"DOWN", {ScanCode::Down, true}},
+        {"Left", {ScanCode::Left, true}},
+        {"right", {ScanCode::Right, true}},
+        {"Home", {ScanCode::Home, true}},
+        {"End", {ScanCode::End, true}},
+        {"PgUp", {ScanCode::PgUp, true}},
+        {"pgdn", {ScanCode::PgDn, true}},
+        {"Ins", {ScanCode::Ins, true}},
+        {"Del", {ScanCode::Del, true}},
+        {"Enter", {KeyCode::Enter, false}},
+        {"esc", {KeyCode::Esc, false}},
+        {"Tab", {KeyCode::Tab, false}},
+        {"Space", {KeyCode::Space, false}},
+        {"Backspace", {KeyCode::Backspace, false}},
     };
-    const Case cases[] = {
-        {"F1", ScanCode::F1, true},
-        {"f10", ScanCode::F10, true},
-        {"Up", ScanCode::Up, true},
-        {"DOWN", ScanCode::Down, true},
-        {"Left", ScanCode::Left, true},
-        {"right", ScanCode::Right, true},
-        {"Home", ScanCode::Home, true},
-        {"End", ScanCode::End, true},
-        {"PgUp", ScanCode::PgUp, true},
-        {"pgdn", ScanCode::PgDn, true},
-        {"Ins", ScanCode::Ins, true},
-        {"Del", ScanCode::Del, true},
-        {"Enter", KeyCode::Enter, false},
-        {"esc", KeyCode::Esc, false},
-        {"Tab", KeyCode::Tab, false},
-        {"Space", KeyCode::Space, false},
-        {"Backspace", KeyCode::Backspace, false},
-    };
-    for (const Case& c : cases) {
-        const std::optional<NamedKey> key = FindNamedKey(c.name);
-        ASSERT_TRUE(key.has_value()) << c.name;
-        EXPECT_EQ(key->code, c.code) << c.name;
-        EXPECT_EQ(key->extended, c.extended) << c.name;
+    for (const auto& [name, expected] : names) {
+        const std::optional<NamedKey> key = FindNamedKey(name);
+        ASSERT_TRUE(key.has_value()) << name;
+        EXPECT_EQ(key->code, expected.code) << name;
+        EXPECT_EQ(key->extended, expected.extended) << name;
     }
     for (const char* other : {"", "F11", "Escape", "ArrowUp", "Up ", "x"}) {
         EXPECT_FALSE(FindNamedKey(other).has_value()) << '"' << other << '"';

@@ -26,12 +26,18 @@ Field StartingPattern() {
 
 // The speed test's field, pinned here apart from the program: four arches, an R-pentomino.
 TEST(SpeedTestField, FourArchesAndAnRPentomino) {
+    const struct {
+        void (*stamp)(std::int16_t x, std::int16_t y);
+        std::int16_t x, y;
+    } parts[] = {{StampArch, 10, 60},
+                 {StampArch, 10, 80},
+                 {StampArch, 150, 10},
+                 {StampArch, 150, 30},
+                 {StampRPentomino, 70, 40}};
     ClearGrid();
-    StampArch(10, 60);
-    StampArch(10, 80);
-    StampArch(150, 10);
-    StampArch(150, 30);
-    StampRPentomino(70, 40);
+    for (const auto& part : parts) {
+        part.stamp(part.x, part.y);
+    }
     const Field pinned = menu_test::EvenBank();
     EXPECT_EQ(StartingPattern(), pinned);
 }
