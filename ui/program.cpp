@@ -7,9 +7,9 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/frontend.h"
 #include "ui/program.h"
 
@@ -99,6 +99,7 @@ void VivarixMain() {
 
 int RunVivarix(const std::optional<HandedPattern>& start, const std::function<void()>& entry) {
     return RunProgram([&] {
+        ResetDesktop();
         if (start) {
             SetStartPattern(*start);
         }

@@ -2,15 +2,16 @@
 // The program's main sequence and the menus it opens.
 
 #include "engine/generation.h"
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 
 #include <functional>
 #include <optional>
 
 void VivarixMain(); // start-up, run loop, shutdown; ends the program
 
-// Runs `entry` on the emulated PC from its power-on state, the field opening on `start` in place
-// of its seeds when there is one; returns the exit code the program ended with.
+// Runs `entry` on the emulated PC from its power-on state, nothing handed in by the desktop yet,
+// the field opening on `start` in place of its seeds when there is one; returns the exit code
+// the program ended with.
 int RunVivarix(const std::optional<HandedPattern>& start,
                const std::function<void()>& entry = VivarixMain);
 void ShowTitle();

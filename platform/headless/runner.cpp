@@ -4,11 +4,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/desktop/desktop.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/render.h"
 #include "platform/pictures/gif_recorder.h"

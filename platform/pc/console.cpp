@@ -5,7 +5,6 @@
 
 #include "platform/dos_text/dos_text.h"
 #include "platform/pc/bios.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/frontend.h"
 
 namespace {
@@ -137,19 +136,8 @@ std::uint8_t ReadKey() {
     return code;
 }
 
-WaitingInput WaitForInput() {
-    for (;;) {
-        if (key_count != 0) {
-            return WaitingInput::Key;
-        }
-        if (CopyRequested()) {
-            return WaitingInput::CopyRequest;
-        }
-        if (PatternWaiting()) {
-            return WaitingInput::Pattern;
-        }
-        CurrentFrontEnd().WaitForKey();
-    }
+bool KeyWaiting() {
+    return key_count != 0;
 }
 
 void SetTextCursor(int column, int row) {

@@ -41,16 +41,11 @@ constexpr int KeyQueueCodes = 64;
 // True while a key code is waiting (the second code of an extended key too); never waits.
 bool KeyPressed();
 
+// The same without being a key test: the front end hears nothing of it, and a drain goes on.
+bool KeyWaiting();
+
 // Waits for a key and returns its code; an extended key gives 0, then its scan code.
 std::uint8_t ReadKey();
-
-// What WaitForInput found waiting.
-enum class WaitingInput { Key, Pattern, CopyRequest };
-
-// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/pc/desktop.h)
-// is waiting, and says which; a key comes first, then a copy request. Takes nothing: the
-// caller reads the key or takes the pattern or the request.
-WaitingInput WaitForInput();
 
 // Places the text cursor of display page 0; column and row counted from 1.
 void SetTextCursor(int column, int row);

@@ -4,7 +4,6 @@
 
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ FrontEnd& CurrentFrontEnd() {
 int RunProgram(const std::function<void()>& entry) {
     ResetBios();
     ResetConsole();
-    ResetDesktop();
     BiosRegisters = Registers{};
     idle_front_end.RestartClock();
     try {

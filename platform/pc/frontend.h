@@ -22,7 +22,7 @@ class FrontEnd {
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
     // A read of a key found none waiting: return only once a key, a handed pattern or a copy
-    // request (platform/pc/desktop.h) has been posted, or end the program.
+    // request (platform/desktop/desktop.h) has been posted, or end the program.
     virtual void WaitForKey() = 0;
 
     // A key code was taken from the queue.

@@ -1,7 +1,7 @@
 #include "platform/sdl/window.h"
 
+#include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/render.h"
 #include "platform/pictures/capture_files.h"
 #include "platform/pictures/gif_recorder.h"

@@ -1,7 +1,7 @@
 #include "platform/web/web_page.h"
 
+#include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/render.h"
 
 #include <emscripten.h>

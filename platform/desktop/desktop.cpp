@@ -1,8 +1,9 @@
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 
 #include <array>
 #include <utility>
 
+#include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 
@@ -98,4 +99,19 @@ bool TakeCopyRequest() {
 
 void PutOnClipboard(std::string_view text) {
     CurrentFrontEnd().ClipboardText(text.data(), static_cast<int>(text.size()));
+}
+
+WaitingInput WaitForInput() {
+    for (;;) {
+        if (KeyWaiting()) {
+            return WaitingInput::Key;
+        }
+        if (copy_requested) {
+            return WaitingInput::CopyRequest;
+        }
+        if (waiting_count != 0) {
+            return WaitingInput::Pattern;
+        }
+        CurrentFrontEnd().WaitForKey();
+    }
 }
