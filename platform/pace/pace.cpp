@@ -36,7 +36,7 @@ void PacedFrontEnd::KeyTestFoundNone(int) {
     if (AtRest()) {
         // A loop that only tests for a key, or a field that repeats itself from one group of
         // generations to the next.
-        WaitForKey();
+        AwaitPost();
         return;
     }
     PaceGroup();
@@ -49,6 +49,10 @@ void PacedFrontEnd::ClosingGeneration() {
 }
 
 void PacedFrontEnd::WaitForKey() {
+    AwaitPost();
+}
+
+void PacedFrontEnd::AwaitPost() {
     Present();
     const unsigned long posted = posts_;
     while (posts_ == posted) {

@@ -56,6 +56,7 @@ class PacedFrontEnd : public FrontEnd {
 
   private:
     void PaceGroup();
+    void AwaitPost();
     void ShowFrame();
     void PresentIfDue();
     bool AtRest();

@@ -2,11 +2,13 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
+#include "platform/pc/files.h"
 #include "platform/pc/render.h"
 
 #include <emscripten.h>
 
 #include <optional>
+#include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
 extern "C" {
@@ -40,6 +42,16 @@ double WebPage::ClockSeconds() {
     return emscripten_get_now() / 1000.0;
 }
 
+void WebPage::KeyTestFoundNone(int empty_tests) {
+    wanted_ = WantsAnyKey;
+    PacedFrontEnd::KeyTestFoundNone(empty_tests);
+}
+
+void WebPage::WaitForKey() {
+    wanted_ = ReadingTypedLine() ? WantsTypedLine : WantsKey;
+    PacedFrontEnd::WaitForKey();
+}
+
 // The browser's next animation frame is the deadline: it comes at the display's own rate.
 void WebPage::WaitForFrame(double) {
     vivarix_web_wait(WaitFrame, 0);
@@ -67,6 +79,11 @@ void WebPage::PostKey(std::uint8_t code) {
     Posted();
 }
 
+void WebPage::PostExtended(std::uint8_t scan_code) {
+    PostExtendedKey(scan_code);
+    Posted();
+}
+
 void WebPage::PostNamedKey(std::string_view name) {
     const std::optional<NamedKey> key = FindNamedKey(name);
     if (!key) {
@@ -84,7 +101,19 @@ void WebPage::PostNamedKey(std::string_view name) {
 // tells and for a refusal's message. The page has read the bytes already, up to one more than a
 // pattern file may hold, so a file's size is the one refusal of a file read that is left.
 void WebPage::DropFile(const char* name, std::string_view bytes) {
-    HandPattern(PatternFromBytes(name, bytes));
+    HandDropped(PatternFromBytes(name, bytes));
+}
+
+// Refused as the window's program refuses a dropped path that is no longer there.
+void WebPage::DropUnreadableFile(const char* name) {
+    HandedPattern pattern;
+    pattern.path = name;
+    pattern.reason = NotFoundReason;
+    HandDropped(std::move(pattern));
+}
+
+void WebPage::HandDropped(HandedPattern pattern) {
+    HandPattern(std::move(pattern));
     Posted();
 }
 

@@ -3,6 +3,7 @@
 // from the page, the speaker is Web Audio, and every wait of the program hands the tab back to
 // the browser, so that the page stays responsive and a menu waiting for a key costs nothing.
 
+#include "platform/desktop/desktop.h"
 #include "platform/pace/pace.h"
 
 #include <cstdint>
@@ -10,22 +11,38 @@
 
 class WebPage final : public PacedFrontEnd {
   public:
+    void KeyTestFoundNone(int empty_tests) override;
+    void WaitForKey() override;
     void Delay(int delay_ms) override;
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
 
     // From the page's key handler, while the program is suspended.
     void PostKey(std::uint8_t code);
+    void PostExtended(std::uint8_t scan_code);
     void PostNamedKey(std::string_view name); // a name the console does not know posts nothing
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
+    // One the browser could not read: gone since it was dropped, or a folder.
+    void DropUnreadableFile(const char* name);
 
     // Puts the pace into the page title.
     void ShowPace() override;
+
+    // What the program last waited for; the numbers are page.js's too.
+    enum Wanted {
+        WantsKey = 0,       // a key it reads: only the keys its menu names do anything
+        WantsAnyKey = 1,    // a key it tests for: any key will do
+        WantsTypedLine = 2, // the keys of a typed line
+    };
+    Wanted wanted() const { return wanted_; }
 
   private:
     void Present() override;
     void WaitForFrame(double deadline_s) override;
     void TakeTurn() override;
     void WaitForPost() override;
+    void HandDropped(HandedPattern pattern);
+
+    Wanted wanted_ = WantsAnyKey;
 };
