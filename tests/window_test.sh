@@ -193,10 +193,10 @@ expect_exit 0 "Quit with no sound device"
 [ "$(wc -l <"$work/program.log")" -eq 1 ] ||
   fail "more than one line with no sound device: $(cat "$work/program.log")"
 
-# 4. The doors from the desktop. A pattern FILE names the window and takes the seeds' place; a
-#    file dropped on the main menu and text pasted in the Edit menu are placed with the arrows
-#    and Space; Ctrl+C puts the field on the clipboard: the RLE text that the headless runner's
-#    {copy} gets after the same doors. A FILE the program would refuse opens no window.
+# 4. What the desktop hands the program. A pattern FILE names the window and takes the seeds'
+#    place; a file dropped on the main menu and text pasted in the Edit menu are placed with the
+#    arrows and Space; Ctrl+C puts the field on the clipboard: the RLE text that the headless
+#    runner's {copy} gets after the same. A FILE the program would refuse opens no window.
 status=0
 "$program" "$work/none.rle" >/dev/null 2>"$work/refused.log" || status=$?
 [ "$status" -eq 2 ] || fail "exit code $status instead of 2 for a missing FILE"
@@ -250,11 +250,11 @@ done
 xdotool key F1 ctrl+c
 "$headless" --keys "x{drop $work/DOT.LIF}{Right}{Right} e$(printf '{Down}%.0s' $(seq 15))\
 {paste ${pasted//\\n/|}}{Left}{Left}{Left} {F1}{copy $work/expected.rle}q" "$work/glider.rle" ||
-  fail "the headless runner does not take the same doors"
+  fail "the headless runner does not take the same patterns and requests"
 expected=$(cat "$work/expected.rle")
 eventually "Ctrl+C does not put the field on the clipboard as the runner copies it: $expected" \
   clipboard_is "$expected"
 xdotool key q
-expect_exit 0 "Quit after the doors"
+expect_exit 0 "Quit after the patterns and requests"
 
 echo "window_test: passed"

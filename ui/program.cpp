@@ -7,9 +7,10 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 #include "ui/program.h"
 
 namespace {
@@ -94,4 +95,14 @@ void VivarixMain() {
     RunClosingGenerations(ShowClosingGeneration);
     SetVideoMode(InitialMode);
     EndProgram(0);
+}
+
+int RunVivarix(const std::optional<HandedPattern>& start, const std::function<void()>& entry) {
+    return RunProgram([&] {
+        ResetDesktop();
+        if (start) {
+            SetStartPattern(*start);
+        }
+        entry();
+    });
 }

@@ -2,8 +2,18 @@
 // The program's main sequence and the menus it opens.
 
 #include "engine/generation.h"
+#include "platform/desktop/desktop.h"
+
+#include <functional>
+#include <optional>
 
 void VivarixMain(); // start-up, run loop, shutdown; ends the program
+
+// Runs `entry` on the emulated PC from its power-on state, nothing handed in by the desktop yet,
+// the field opening on `start` in place of its seeds when there is one; returns the exit code
+// the program ended with.
+int RunVivarix(const std::optional<HandedPattern>& start,
+               const std::function<void()>& entry = VivarixMain);
 void ShowTitle();
 
 bool MainMenu(); // true when the user chose Quit
@@ -11,6 +21,8 @@ void EditMenu();
 void ColorMenu();
 void SpeedMenu();
 void SpeedTest(StepVariant variant);
+// Clears the grid and stamps the field the speed test times: four arches and an R-pentomino.
+void StampSpeedTestField();
 void ShowAbout();
 
 // Waits for a key in a menu that takes what the desktop hands in: puts the field, which

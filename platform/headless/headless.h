@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pictures/gif_recorder.h"
 
 struct HeadlessOptions {

@@ -10,8 +10,8 @@
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/headless/headless.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 
 namespace {
@@ -108,9 +108,9 @@ std::string ReadScript(const std::string& path) {
 
 // The pattern FILE, read and checked now: one the program would refuse ends the run before it
 // starts.
-HandedPattern ReadStartPattern(const std::string& path) {
-    HandedPattern pattern = PatternFromFile(path);
-    const std::string reason = HandedPatternProblem(pattern);
+HandedPattern CheckedStartPattern(const std::string& path) {
+    HandedPattern pattern;
+    const std::string reason = ReadStartPattern(path, pattern);
     if (!reason.empty()) {
         throw std::runtime_error(VisibleText(path) + ": " + reason);
     }
@@ -132,7 +132,7 @@ Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
             if (options.start_pattern) {
                 throw UsageFault("only one FILE");
             }
-            options.start_pattern = ReadStartPattern(argv[i]);
+            options.start_pattern = CheckedStartPattern(argv[i]);
             continue;
         }
         if (option == "--help" || option == "-h") {

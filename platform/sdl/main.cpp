@@ -4,12 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         return UsageError;
     }
     // A pattern FILE is read and checked before any window opens.
-    HandedPattern start;
+    std::optional<HandedPattern> start;
     if (argc - first == 1) {
         const std::string_view argument = argv[first];
         if (!options_ended && (argument == "--help" || argument == "-h")) {
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
                          Usage);
             return UsageError;
         }
-        start = PatternFromFile(argv[first]);
-        const std::string reason = HandedPatternProblem(start);
+        start.emplace();
+        const std::string reason = ReadStartPattern(argv[first], *start);
         if (!reason.empty()) {
             std::fprintf(stderr, "vivarix: %s: %s\n", VisibleText(argument).c_str(),
                          reason.c_str());
@@ -72,16 +73,11 @@ int main(int argc, char** argv) {
     int exit_code = 0;
     {
         SdlWindow window;
-        if (!window.Open(std::filesystem::path(start.path).filename().string())) {
+        if (!window.Open(start ? std::filesystem::path(start->path).filename().string() : "")) {
             return 1;
         }
         InstallFrontEnd(&window);
-        exit_code = RunProgram([&] {
-            if (!start.path.empty()) {
-                SetStartPattern(start);
-            }
-            VivarixMain();
-        });
+        exit_code = RunVivarix(start);
         InstallFrontEnd(nullptr);
     }
     // Ended by a hang-up or a termination, with the window closed as the user would close it:

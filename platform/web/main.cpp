@@ -29,6 +29,11 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_post_extended_key(int scan_code) {
     page.PostExtended(static_cast<std::uint8_t>(scan_code));
 }
 
+// `name` ends with a 0: a key's name as the runner's scripts give it ("F1", "Up", "Esc").
+EMSCRIPTEN_KEEPALIVE void vivarix_web_post_named_key(const char* name) {
+    page.PostNamedKey(name);
+}
+
 EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
     page.ChangePace(step);
 }
@@ -73,7 +78,7 @@ int main() {
     SetCollectionFolder("/collection");
     page.ShowPace();
     InstallFrontEnd(&page);
-    const int exit_code = RunProgram(VivarixMain);
+    const int exit_code = RunVivarix(std::nullopt);
     InstallFrontEnd(nullptr);
     vivarix_web_ended(exit_code);
     return exit_code;

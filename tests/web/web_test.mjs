@@ -398,6 +398,21 @@ test('the speed test runs, then Q ends the program with the line under the canva
   assert.deepEqual(pageErrors, []);
 });
 
+// After Q the 30 closing generations run at the pace of the running field, 1x: a group of three
+// a frame, each a picture of its own, before the line under the canvas says the program ended.
+test('after Q the page shows the closing generations, then the ended line', async () => {
+  await openPage();
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.vivarix.state === 'reading');
+  const before = await page.evaluate(() => window.vivarix.picturesShown);
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
+  const closing = await page.evaluate(() => window.vivarix.picturesShown) - before;
+  assert.ok(closing >= 5, `${closing} pictures between Q and the ended line`);
+  assert.equal(await page.locator('#ended').isVisible(), true);
+  assert.deepEqual(pageErrors, []);
+});
+
 test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () => {
   await openPage();
   await page.keyboard.press('x');

@@ -1,8 +1,9 @@
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 
 #include <array>
 #include <utility>
 
+#include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 
@@ -21,6 +22,17 @@ HandedPattern PatternFromFile(const std::string& path) {
     HandedPattern pattern;
     pattern.path = path;
     pattern.reason = ReadTextFile(path, pattern.text);
+    return pattern;
+}
+
+HandedPattern PatternFromBytes(const std::string& path, std::string_view bytes) {
+    HandedPattern pattern;
+    pattern.path = path;
+    if (bytes.size() > MaxTextFileBytes) {
+        pattern.reason = FileTooLargeReason;
+    } else {
+        pattern.text = bytes;
+    }
     return pattern;
 }
 
@@ -87,4 +99,19 @@ bool TakeCopyRequest() {
 
 void PutOnClipboard(std::string_view text) {
     CurrentFrontEnd().ClipboardText(text.data(), static_cast<int>(text.size()));
+}
+
+WaitingInput WaitForInput() {
+    for (;;) {
+        if (KeyWaiting()) {
+            return WaitingInput::Key;
+        }
+        if (copy_requested) {
+            return WaitingInput::CopyRequest;
+        }
+        if (waiting_count != 0) {
+            return WaitingInput::Pattern;
+        }
+        CurrentFrontEnd().WaitForKey();
+    }
 }

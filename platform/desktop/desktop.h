@@ -16,11 +16,16 @@ struct HandedPattern {
 // Reads the file at a host path now, as the read dialog reads a file.
 HandedPattern PatternFromFile(const std::string& path);
 
+// A file the host has read already, by its name and its bytes, refused as the read dialog
+// refuses a file larger than a pattern file may be (a host that reads one byte more than that
+// tells a larger file).
+HandedPattern PatternFromBytes(const std::string& path, std::string_view bytes);
+
 // Pasted text of any length: more than a pattern file may hold is refused when taken, as a file
 // that large would be, so only that much more is kept.
 HandedPattern PatternFromText(std::string_view text);
 
-// Power-on state (RunProgram calls it): nothing waiting, no start pattern.
+// Power-on state (RunVivarix calls it): nothing waiting, no start pattern.
 void ResetDesktop();
 
 // The pattern the field opens on in place of its seeds; taking it clears it.
@@ -41,3 +46,11 @@ bool TakeCopyRequest();
 
 // The program's answer to a copy request, for the front end to put on the clipboard.
 void PutOnClipboard(std::string_view text);
+
+// What WaitForInput found waiting.
+enum class WaitingInput { Key, Pattern, CopyRequest };
+
+// Waits, as ReadKey does, until a key, a handed pattern or a copy request is waiting, and says
+// which; a key comes first, then a copy request. Takes nothing: the caller reads the key or
+// takes the pattern or the request.
+WaitingInput WaitForInput();
