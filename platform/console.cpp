@@ -113,6 +113,9 @@ WaitingInput WaitForInput() {
         if (CopyRequested()) {
             return WaitingInput::CopyRequest;
         }
+        if (FieldRequestWaiting()) {
+            return WaitingInput::FieldRequest;
+        }
         if (PatternWaiting()) {
             return WaitingInput::Pattern;
         }

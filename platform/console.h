@@ -37,10 +37,11 @@ bool KeyPressed();
 std::uint8_t ReadKey();
 
 // What WaitForInput found waiting.
-enum class WaitingInput { Key, Pattern, CopyRequest };
+enum class WaitingInput { Key, Pattern, CopyRequest, FieldRequest };
 
-// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/desktop.h)
-// is waiting, and says which; a key comes first, then a copy request. Takes nothing: the
+// Waits, as ReadKey does, until a key, a handed pattern, a copy request or a field request
+// (platform/desktop.h) is waiting, and says which; a key comes first, then a copy request, then
+// a field request, which acts on what was done before the pattern came. Takes nothing: the
 // caller reads the key or takes the pattern or the request.
 WaitingInput WaitForInput();
 

@@ -201,8 +201,16 @@ void EditMenu() {
             state.menu_shown = true;
         }
         DrawCursor(state.x, state.y);
-        if (!WaitForMenuKey()) {
+        switch (WaitForMenuInput()) {
+        case MenuInput::Key:
+            break;
+        case MenuInput::Pattern:
             RunDialog(state, PlaceHandedPattern);
+            continue;
+        case MenuInput::FieldBack:
+            // SavedScreen holds the field without the cursor; the text goes with the old field.
+            RestoreScreen();
+            state.menu_shown = false;
             continue;
         }
         const std::uint8_t key = ReadKey();

@@ -180,6 +180,9 @@ class ScriptFrontEnd final : public FrontEnd {
             copy_path_ = step.door_argument;
             RequestFieldCopy();
             break;
+        case ScriptDoorKind::Field:
+            RequestField(step.field_request);
+            break;
         case ScriptDoorKind::None:
             break;
         }

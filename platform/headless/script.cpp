@@ -155,6 +155,10 @@ class Parser {
             next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
         } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
             Door(word, item, rest);
+        } else if (const auto request = FieldRequestNamed(item)) {
+            next_.door = ScriptDoorKind::Field;
+            next_.field_request = *request;
+            EndStep();
         } else if (SameName(word, "check")) {
             next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
         } else {
@@ -179,6 +183,22 @@ class Parser {
         for (const Command& command : Commands) {
             if (SameName(word, command.name)) {
                 return command.kind;
+            }
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<FieldRequest> FieldRequestNamed(std::string_view item) {
+        struct Named {
+            std::string_view name;
+            FieldRequest request;
+        };
+        static constexpr Named Requests[] = {{"undo", FieldRequest::Undo},
+                                             {"redo", FieldRequest::Redo},
+                                             {"reset", FieldRequest::Reset}};
+        for (const Named& named : Requests) {
+            if (SameName(item, named.name)) {
+                return named.request;
             }
         }
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop.h"
+
 enum class ScriptCommandKind { Shot, Shot43, Dump, Check, StopRecording };
 
 struct ScriptCommand {
@@ -15,7 +17,7 @@ struct ScriptCommand {
 };
 
 // What a step hands the program in place of a key, as the window's desktop doors do.
-enum class ScriptDoorKind { None, Drop, Paste, Copy };
+enum class ScriptDoorKind { None, Drop, Paste, Copy, Field };
 
 // One key (or door) and what comes before it. The last step of every script has neither: it
 // stands for the moment the script runs out.
@@ -27,6 +29,7 @@ struct ScriptStep {
     std::uint8_t codes[2] = {0, 0}; // as posted: the code, or 0 and the scan code
     ScriptDoorKind door = ScriptDoorKind::None;
     std::string door_argument; // the file dropped (absolute), the text pasted, the copy's file
+    FieldRequest field_request = FieldRequest::Undo; // of a Field door
 };
 
 // Throws std::invalid_argument, naming the fault, for a malformed script: among others a
