@@ -26,7 +26,9 @@ constexpr const char* Usage =
     "Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot,\n"
     "Ctrl+Alt+F5 or Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures\n"
     "folder; Ctrl+V, a dropped file: place a pattern; Ctrl+C: the field to the clipboard as\n"
-    "RLE. Without a display, vivarix-headless runs the program under a key script.\n"
+    "RLE; Ctrl+Z: undo a change of the field, Ctrl+Shift+Z or Ctrl+Y: redo it, Ctrl+R: reset\n"
+    "the field to the pattern its runs started from (the title shows the generation and the\n"
+    "live cells). Without a display, vivarix-headless runs the program under a key script.\n"
     "See man vivarix.\n";
 
 } // namespace

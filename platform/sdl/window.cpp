@@ -190,6 +190,10 @@ void SdlWindow::KeyTestFoundNone(int empty_tests) {
     } else {
         PresentIfDue(now);
     }
+    // Hidden, the window shows nothing, its title included.
+    if (visible_ && status_.Follow(now)) {
+        ShowTitle();
+    }
     hook_returned_s_ = ClockSeconds();
 }
 
@@ -341,7 +345,7 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym)) {
+    if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym, mod)) {
         return;
     }
     // The text a key types is queued right behind its key press.
@@ -370,14 +374,21 @@ void SdlWindow::HandleText(const char* text) {
     }
 }
 
-// Ctrl+V and Ctrl+C by the letter the layout puts on the key, as desktop programs take them.
-bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
+// Ctrl+V, Ctrl+C, Ctrl+Z, Ctrl+Y and Ctrl+R by the letter the layout puts on the key, as desktop
+// programs take them.
+bool SdlWindow::HandleDoorKey(SDL_Keycode letter, Uint16 mod) {
     if (letter == SDLK_v) {
         char* text = SDL_GetClipboardText();
         HandPattern(PatternFromText(text != nullptr ? text : ""));
         SDL_free(text);
     } else if (letter == SDLK_c) {
         RequestFieldCopy();
+    } else if (letter == SDLK_z) {
+        RequestField((mod & KMOD_SHIFT) != 0 ? FieldRequest::Redo : FieldRequest::Undo);
+    } else if (letter == SDLK_y) {
+        RequestField(FieldRequest::Redo);
+    } else if (letter == SDLK_r) {
+        RequestField(FieldRequest::Reset);
     } else {
         return false;
     }
@@ -387,6 +398,16 @@ bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
 
 void SdlWindow::ClipboardText(const char* text, int length) {
     SDL_SetClipboardText(std::string(text, static_cast<std::size_t>(length)).c_str());
+}
+
+void SdlWindow::FieldStatus(std::int64_t generation, int cells) {
+    if (status_.Set(generation, cells)) {
+        ShowTitle();
+    }
+}
+
+void SdlWindow::FieldNotice(const char* text) {
+    ShowNotice(text);
 }
 
 void SdlWindow::ChangePace(int step) {
@@ -449,10 +470,14 @@ void SdlWindow::ExpireNotice() {
     }
 }
 
-// The pace and the pattern named on the command line, then whether a recording goes on, then a
-// notice.
+// The pace and the pattern named on the command line, then where the field stands, then whether
+// a recording goes on, then a notice.
 void SdlWindow::ShowTitle() {
     std::string title = WindowTitle(pace_level_, file_name_);
+    if (status_.Text()[0] != '\0') {
+        title += " - ";
+        title += status_.Text();
+    }
     if (GifRecordingActive()) {
         title += " - recording " + std::filesystem::path(recording_path_).filename().string();
     }

@@ -3,6 +3,7 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
@@ -35,6 +36,8 @@ class SdlWindow final : public FrontEnd {
     void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
     void ConsoleLine(const char*, int) override {}
     void ClipboardText(const char* text, int length) override;
+    void FieldStatus(std::int64_t generation, int cells) override;
+    void FieldNotice(const char* text) override;
 
   private:
     void Present();
@@ -46,7 +49,7 @@ class SdlWindow final : public FrontEnd {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
-    bool HandleDoorKey(SDL_Keycode letter);
+    bool HandleDoorKey(SDL_Keycode letter, Uint16 mod);
     void ChangePace(int step);
     void SaveScreenshot();
     void StartOrStopRecording();
@@ -78,5 +81,6 @@ class SdlWindow final : public FrontEnd {
     long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
     long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 
-    std::string file_name_; // the pattern named on the command line, for the title
+    std::string file_name_;  // the pattern named on the command line, for the title
+    FieldStatusLine status_; // where the field stands, for the title
 };
