@@ -2,6 +2,7 @@
 // storage before main runs, and calls the exported functions below from its key and drop
 // handlers.
 
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/frontend.h"
 #include "platform/screen_buffer.h"
@@ -11,6 +12,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -32,6 +34,15 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
     page.ChangePace(step);
 }
 
+// 0: undo, 1: redo, 2: reset, as page.js numbers them.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
+    constexpr FieldRequest Requests[] = {FieldRequest::Undo, FieldRequest::Redo,
+                                         FieldRequest::Reset};
+    if (request >= 0 && request < static_cast<int>(std::size(Requests))) {
+        page.AskForField(Requests[request]);
+    }
+}
+
 // `name` ends with a 0; `bytes` are the file's first `length` bytes, in memory the page frees.
 EMSCRIPTEN_KEEPALIVE void vivarix_web_drop_file(const char* name, const char* bytes, int length) {
     page.DropFile(name, std::string_view(bytes, static_cast<std::size_t>(length)));
@@ -49,7 +60,7 @@ int main() {
     umask(022);
     // Where the page's file system holds the shipped collection.
     SetCollectionFolder("/collection");
-    page.ShowPace();
+    page.ShowTitle();
     InstallFrontEnd(&page);
     const int exit_code = RunProgram(VivarixMain);
     InstallFrontEnd(nullptr);

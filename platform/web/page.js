@@ -51,6 +51,7 @@
   const bringButton = document.getElementById('bring');
   const downloadButton = document.getElementById('download');
   const fileList = document.getElementById('files');
+  const statusLine = document.getElementById('status');
 
   // The picture at one canvas pixel per screen pixel; drawn blown up onto the visible canvas.
   const source = document.createElement('canvas');
@@ -147,6 +148,10 @@
       document.title = title;
     },
 
+    showStatus(status) {
+      statusLine.textContent = status;
+    },
+
     ended(exitCode) {
       ended = true;
       page.exitCode = exitCode;
@@ -199,7 +204,8 @@
     wakeForInput();
   }
 
-  // Wakes the program if it waits for a key: a key or a dropped file has been posted.
+  // Wakes the program if it waits for a key: a key, a dropped file or a field request has been
+  // posted.
   function wakeForInput() {
     if (keyWake !== null) {
       const wake = keyWake;
@@ -234,6 +240,19 @@
     return null;
   }
 
+  // Undo, redo and reset by the letter the layout puts on the key, as in the window; the numbers
+  // are vivarix_web_request_field's.
+  function fieldRequest(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey) {
+      return null;
+    }
+    const letter = event.key.toLowerCase();
+    if (letter === 'z') {
+      return event.shiftKey ? 1 : 0;
+    }
+    return {y: 1, r: 2}[letter] ?? null;
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -261,6 +280,15 @@
       event.preventDefault();
       if (!ended && page.state !== 'loading') {
         Module._vivarix_web_change_pace(event.code === 'F12' ? 1 : -1);
+      }
+      return;
+    }
+    const request = fieldRequest(event);
+    if (request !== null) {
+      event.preventDefault(); // the browser's own undo, redo and reload
+      if (!ended && page.state !== 'loading') {
+        Module._vivarix_web_request_field(request);
+        wakeForInput();
       }
       return;
     }

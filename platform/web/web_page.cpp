@@ -11,6 +11,7 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
@@ -22,6 +23,7 @@ void vivarix_web_show_picture(const std::uint32_t* rgba, int width, int height,
                               std::uint32_t border);
 void vivarix_web_tone(int freq_hz);
 void vivarix_web_show_title(const char* title);
+void vivarix_web_show_status(const char* status);
 }
 
 namespace {
@@ -59,6 +61,9 @@ double WebPage::ClockSeconds() {
 }
 
 void WebPage::KeyTestFoundNone(int) {
+    if (status_.Follow(ClockSeconds())) {
+        ShowTitle();
+    }
     if (AtRest()) {
         // Nothing will change before a key comes: a loop that only tests for one, or a field
         // that repeats itself from one group of generations to the next.
@@ -144,14 +149,31 @@ void WebPage::DropFile(const char* name, std::string_view bytes) {
     ++keys_posted_;
 }
 
+void WebPage::AskForField(FieldRequest request) {
+    RequestField(request);
+    ++keys_posted_;
+}
+
+void WebPage::FieldStatus(std::int64_t generation, int cells) {
+    if (status_.Set(generation, cells)) {
+        ShowTitle();
+    }
+}
+
 void WebPage::ChangePace(int step) {
     pace_level_ = SteppedPace(pace_level_, step);
     groups_this_frame_ = 0;
-    ShowPace();
+    ShowTitle();
 }
 
-void WebPage::ShowPace() const {
-    vivarix_web_show_title(PaceTitle(pace_level_).c_str());
+void WebPage::ShowTitle() const {
+    std::string title = PaceTitle(pace_level_);
+    if (status_.Text()[0] != '\0') {
+        title += " - ";
+        title += status_.Text();
+    }
+    vivarix_web_show_title(title.c_str());
+    vivarix_web_show_status(status_.Text());
 }
 
 // Converts the picture to the canvas's byte order and hands it over only when it changed: a

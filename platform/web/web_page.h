@@ -3,6 +3,7 @@
 // from the page, the speaker is Web Audio, and every wait of the program hands the tab back to
 // the browser, so that the page stays responsive and a menu waiting for a key costs nothing.
 
+#include "platform/desktop.h"
 #include "platform/frontend.h"
 
 #include <cstdint>
@@ -18,16 +19,19 @@ class WebPage final : public FrontEnd {
     double ClockSeconds() override;
     void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
     void ConsoleLine(const char*, int) override {}
+    void FieldStatus(std::int64_t generation, int cells) override;
 
     // From the page's key handler, while the program is suspended.
     void PostKey(std::uint8_t code);
     void PostExtended(std::uint8_t scan_code);
-    void ChangePace(int step); // Ctrl+F12: +1, Ctrl+F11: -1
+    void ChangePace(int step);              // Ctrl+F12: +1, Ctrl+F11: -1
+    void AskForField(FieldRequest request); // Ctrl+Z, Ctrl+Y, Ctrl+R
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
 
-    // Puts the pace into the page title.
-    void ShowPace() const;
+    // Puts the pace and where the field stands into the page title, and the latter into the
+    // page's status line.
+    void ShowTitle() const;
 
   private:
     void Present();
@@ -37,5 +41,6 @@ class WebPage final : public FrontEnd {
     int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
     int groups_this_frame_ = 0;     // key tests since the last frame
     double next_turn_s_ = 0.0;      // unthrottled: when the browser gets its next turn
-    unsigned long keys_posted_ = 0; // key codes and dropped files posted so far
+    unsigned long keys_posted_ = 0; // key codes, dropped files and field requests posted so far
+    FieldStatusLine status_;        // where the field stands
 };
