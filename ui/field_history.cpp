@@ -28,7 +28,7 @@ constexpr int Slots = UndoableChanges + 1;
 Standing ring[Slots];
 int oldest = 0;  // the slot of the oldest field kept
 int kept = 0;    // fields kept, from the oldest on
-int current = 0; // the field now, counted from the oldest; those after it can be redone
+int current = -1; // the field now, counted from the oldest; those after it can be redone
 
 // The field as it stood after the last change made by hand: an edit, a placed pattern, the
 // start-up field, an undo or a redo.
@@ -119,7 +119,7 @@ bool Reset() {
 void ForgetFieldHistory() {
     oldest = 0;
     kept = 0;
-    current = 0;
+    current = -1;
     FieldGeneration = 0;
 }
 
