@@ -3,10 +3,10 @@
 // as the window does at 1x, the run's own generations included; "Shot43" writes the 4:3 PNG.
 
 #include "engine/generation.h"
-#include "platform/bios.h"
-#include "platform/gif_recorder.h"
-#include "platform/png.h"
-#include "platform/render.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/render.h"
+#include "platform/pictures/gif_recorder.h"
+#include "platform/pictures/png.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/grid.h"
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "display/video.h"
 
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 
 std::uint16_t PaletteId;
 std::uint16_t BackgroundColor;

@@ -3,7 +3,7 @@
 #include "engine/grid.h"
 #include "engine/step_blocks.h"
 #include "engine/step_paths.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <cstring>
 

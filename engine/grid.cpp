@@ -1,6 +1,6 @@
 #include "engine/grid.h"
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 constexpr int GridColumns = 160;
 constexpr int GridRows = 100;

@@ -11,7 +11,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/step_paths.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <cstdint>
 #include <cstring>

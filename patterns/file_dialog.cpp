@@ -4,7 +4,7 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/formats/lif_format.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 std::optional<std::string> AskLifName() {
     PutText("[_       .LIF]\r");

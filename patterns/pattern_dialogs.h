@@ -1,12 +1,12 @@
 #pragma once
 // The pattern files: the save dialog (.LIF and the public formats of pattern_formats.h), the
 // load dialog and the existence test, and the load dialog's placing for the patterns handed in
-// from the desktop (platform/desktop.h).
+// from the desktop (platform/pc/desktop.h).
 
 #include <string>
 #include <string_view>
 
-#include "platform/desktop.h"
+#include "platform/pc/desktop.h"
 
 void WriteLifeFile();
 void ReadLifeFile();

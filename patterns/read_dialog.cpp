@@ -16,9 +16,9 @@
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/console.h"
-#include "platform/desktop.h"
-#include "platform/files.h"
+#include "platform/pc/console.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
 
 namespace {
 

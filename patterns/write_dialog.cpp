@@ -11,8 +11,8 @@
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/pc/console.h"
+#include "platform/pc/files.h"
 
 namespace {
 

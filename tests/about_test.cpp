@@ -7,10 +7,10 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
-#include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/menu_script.h"
 #include "ui/about.h"
 #include "ui/program.h"

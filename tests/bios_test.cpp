@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/font.h"
-#include "platform/render.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/font.h"
+#include "platform/pc/render.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/fake_front_end.h"
 
 namespace {

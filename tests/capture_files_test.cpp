@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/capture_files.h"
+#include "platform/pictures/capture_files.h"
 #include "tests/support/scratch_files.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 #include "ui/program.h"
 
 namespace {

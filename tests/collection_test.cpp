@@ -10,7 +10,7 @@
 #include "engine/generation.h"
 #include "patterns/formats/lif_format.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "tests/support/fields.h"
 #include "tests/support/lif_dialog_fixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
-#include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
 #include "tests/support/menu_script.h"
 #include "ui/program.h"
 

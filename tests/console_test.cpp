@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/font.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/font.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/fake_front_end.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/lif_dialog_fixture.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"

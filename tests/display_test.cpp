@@ -9,10 +9,10 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "engine/grid.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Text read by the DOS rules: line ends, Ctrl-Z, lines cut to length, and integers.
 
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "display/video.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
 #include "ui/program.h"

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "engine/grid.h"
-#include "platform/desktop.h"
+#include "platform/pc/desktop.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
 #include "ui/field_history.h"

@@ -1,7 +1,7 @@
 // DOS-like files: typed names resolved as DOS would, files read whole, files replaced whole
 // or not at all.
 
-#include "platform/files.h"
+#include "platform/pc/files.h"
 
 #include "tests/support/scratch_files.h"
 

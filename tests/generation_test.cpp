@@ -1,7 +1,7 @@
 #include "engine/generation.h"
 
 #include "engine/grid.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
 #include "tests/support/scenario.h"

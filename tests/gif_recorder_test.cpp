@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/gif_recorder.h"
 #include "platform/headless/headless.h"
-#include "platform/picture.h"
-#include "platform/render.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/render.h"
+#include "platform/pictures/gif_recorder.h"
+#include "platform/pictures/picture.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/gif_reading.h"
 #include "tests/support/scratch_files.h"
 

@@ -1,7 +1,7 @@
 #include "engine/grid.h"
 
-#include "platform/bios.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>

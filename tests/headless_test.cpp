@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/scratch_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "engine/grid.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "platform/picture.h"
-#include "platform/render.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/render.h"
+#include "platform/pictures/picture.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/scratch_files.h"
 

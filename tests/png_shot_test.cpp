@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/png_reader.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/step_paths.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 #include "tests/support/scenario.h"
 
 namespace {

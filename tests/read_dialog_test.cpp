@@ -6,7 +6,7 @@
 
 #include "patterns/formats/lif_format.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;

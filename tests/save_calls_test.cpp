@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "tests/support/scratch_files.h"
 
 namespace {

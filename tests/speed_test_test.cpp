@@ -6,10 +6,10 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/bios.h"
-#include "platform/frontend.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 #include "tests/support/menu_script.h"
 #include "ui/program.h"

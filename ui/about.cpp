@@ -10,7 +10,7 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "engine/grid.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "ui/program.h"
 
 // clang-format off

@@ -6,7 +6,7 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "ui/program.h"
 
 namespace {

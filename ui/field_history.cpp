@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/grid.h"
-#include "platform/desktop.h"
+#include "platform/pc/desktop.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/desktop.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/desktop.h"
 #include "ui/field_history.h"
 #include "ui/program.h"
 

@@ -5,7 +5,7 @@
 #include "display/text.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "ui/program.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 std::string LineProblem(int line, std::string_view what) {
     return "line " + std::to_string(line) + std::string(what);

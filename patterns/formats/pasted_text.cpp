@@ -1,6 +1,6 @@
 #include "patterns/formats/pasted_text.h"
 
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 namespace {
 

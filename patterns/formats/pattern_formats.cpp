@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 namespace {
 

@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/gif_recorder.h"
+#include "platform/pc/desktop.h"
+#include "platform/pictures/gif_recorder.h"
 
 struct HeadlessOptions {
     std::string keys; // the script

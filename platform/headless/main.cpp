@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "patterns/pattern_dialogs.h"
-#include "platform/desktop.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/desktop.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/desktop.h"
-#include "platform/frontend.h"
-#include "platform/gif_recorder.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
-#include "platform/png.h"
-#include "platform/render.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/render.h"
+#include "platform/pictures/gif_recorder.h"
+#include "platform/pictures/png.h"
+#include "platform/screen/screen_buffer.h"
 #include "ui/program.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace {
 

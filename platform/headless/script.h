@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/pc/desktop.h"
 
 enum class ScriptCommandKind { Shot, Shot43, Dump, Check, StopRecording };
 

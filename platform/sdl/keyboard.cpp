@@ -1,6 +1,6 @@
 #include "platform/sdl/keyboard.h"
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace {
 

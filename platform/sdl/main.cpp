@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "patterns/pattern_dialogs.h"
-#include "platform/desktop.h"
-#include "platform/frontend.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
 #include "ui/program.h"
 

@@ -3,8 +3,8 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
-#include "platform/desktop.h"
-#include "platform/frontend.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/sdl/window_geometry.h"

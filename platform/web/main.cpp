@@ -2,10 +2,10 @@
 // storage before main runs, and calls the exported functions below from its key and drop
 // handlers.
 
-#include "platform/desktop.h"
-#include "platform/files.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 #include "platform/web/web_page.h"
 #include "ui/program.h"
 

@@ -1,12 +1,12 @@
 #include "platform/web/web_page.h"
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/desktop.h"
-#include "platform/files.h"
-#include "platform/pace.h"
-#include "platform/render.h"
-#include "platform/screen_buffer.h"
+#include "platform/pace/pace.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
+#include "platform/pc/render.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <emscripten.h>
 

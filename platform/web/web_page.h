@@ -3,8 +3,8 @@
 // from the page, the speaker is Web Audio, and every wait of the program hands the tab back to
 // the browser, so that the page stays responsive and a menu waiting for a key costs nothing.
 
-#include "platform/desktop.h"
-#include "platform/frontend.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 
 #include <cstdint>
 #include <string_view>

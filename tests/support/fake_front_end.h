@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 
 class FakeFrontEnd final : public FrontEnd {
   public:

@@ -7,7 +7,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/step_paths.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/reference_life.h"
 
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "engine/grid.h"
 #include "patterns/formats/lif_format.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
 

@@ -8,7 +8,7 @@
 // count as dead. The steps recompute rows 1 to 96, the word-at-a-time variant rows 1 to 98;
 // the other rows only count. (Rows 1 to 96 reach no further down than n + 161 = (0, 98).)
 
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -20,7 +20,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/headless/headless.h"
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 
 namespace scenario {

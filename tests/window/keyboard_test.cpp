@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "platform/sdl/keyboard.h"
 
 namespace {

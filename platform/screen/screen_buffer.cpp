@@ -1,3 +1,3 @@
-#include "platform/screen_buffer.h"
+#include "platform/screen/screen_buffer.h"
 
 std::uint8_t ScreenBuffer[ScreenBufferBytes];

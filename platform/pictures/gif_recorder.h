@@ -1,5 +1,6 @@
 #pragma once
-// Records what a front end shows as an animated GIF of the 4:3 picture (platform/picture.h).
+// Records what a front end shows as an animated GIF of the 4:3 picture
+// (platform/pictures/picture.h).
 //
 // Each picture that differs from the one before becomes a GIF frame shown for as long as the
 // picture was: its delay runs to the time the next changed picture came, in the centiseconds
@@ -15,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/render.h"
+#include "platform/pc/render.h"
 
 constexpr std::uint64_t GifSizeLimitBytes = 200'000'000; // "200 MB"
 constexpr int GifMinDelayCs = 2;

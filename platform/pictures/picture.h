@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/render.h"
+#include "platform/pc/render.h"
 
 constexpr int Picture43Width = 1280;
 constexpr int Picture43Height = 960;

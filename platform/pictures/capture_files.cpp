@@ -1,4 +1,4 @@
-#include "platform/capture_files.h"
+#include "platform/pictures/capture_files.h"
 
 #include <cstdlib>
 #include <fstream>

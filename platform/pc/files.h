@@ -1,6 +1,6 @@
 #pragma once
 // DOS-like files on the host: names as a DOS user types them, files read whole, and files
-// replaced whole or not at all. The text inside them is read by platform/dos_text.h.
+// replaced whole or not at all. The text inside them is read by platform/dos_text/dos_text.h.
 //
 // A typed name uses `\` (or `/`) between folders. Each part is looked up as typed first and,
 // when no entry has exactly that name, as an entry whose name differs only in letter case,

@@ -40,8 +40,8 @@ std::uint8_t ReadKey();
 enum class WaitingInput { Key, Pattern, CopyRequest, FieldRequest };
 
 // Waits, as ReadKey does, until a key, a handed pattern, a copy request or a field request
-// (platform/desktop.h) is waiting, and says which; a key comes first, then a copy request, then
-// a field request, which acts on what was done before the pattern came. Takes nothing: the
+// (platform/pc/desktop.h) is waiting, and says which; a key comes first, then a copy request,
+// then a field request, which acts on what was done before the pattern came. Takes nothing: the
 // caller reads the key or takes the pattern or the request.
 WaitingInput WaitForInput();
 

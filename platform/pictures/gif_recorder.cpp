@@ -1,4 +1,4 @@
-#include "platform/gif_recorder.h"
+#include "platform/pictures/gif_recorder.h"
 
 #include <gif_lib.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace {
 

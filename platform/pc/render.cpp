@@ -1,8 +1,8 @@
-#include "platform/render.h"
+#include "platform/pc/render.h"
 
-#include "platform/bios.h"
-#include "platform/font.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/font.h"
+#include "platform/screen/screen_buffer.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "platform/pace.h"
+#include "platform/pace/pace.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "platform/frontend.h"
+#include "platform/pc/frontend.h"
 
 #include <chrono>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/desktop.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/desktop.h"
 
 namespace {
 

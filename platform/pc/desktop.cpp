@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "platform/pc/desktop.h"
 
 #include <array>
 #include <bit>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/files.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 
 namespace {
 

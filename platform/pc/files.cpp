@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/pc/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 namespace {
 

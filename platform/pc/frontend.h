@@ -18,7 +18,7 @@ class FrontEnd {
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
     // A read of a key found none waiting: return only once a key, a handed pattern or a copy
-    // request (platform/desktop.h) has been posted, or end the program.
+    // request (platform/pc/desktop.h) has been posted, or end the program.
     virtual void WaitForKey() = 0;
 
     // A key code was taken from the queue.
@@ -40,7 +40,7 @@ class FrontEnd {
     virtual void ClipboardText(const char* /*text*/, int /*length*/) {}
 
     // Where the field stands, given where a menu waits for a key, and why a request to undo, redo
-    // or reset did nothing (platform/desktop.h), for a front end that shows them.
+    // or reset did nothing (platform/pc/desktop.h), for a front end that shows them.
     virtual void FieldStatus(std::int64_t /*generation*/, int /*cells*/) {}
     virtual void FieldNotice(const char* /*text*/) {}
 };

@@ -1,11 +1,11 @@
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 #include <array>
 #include <climits>
 
-#include "platform/bios.h"
-#include "platform/desktop.h"
-#include "platform/frontend.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
 
 namespace {
 

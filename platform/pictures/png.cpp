@@ -1,11 +1,11 @@
-#include "platform/png.h"
+#include "platform/pictures/png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 namespace {
 

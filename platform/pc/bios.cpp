@@ -1,12 +1,12 @@
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/font.h"
-#include "platform/frontend.h"
-#include "platform/screen_buffer.h"
+#include "platform/pc/font.h"
+#include "platform/pc/frontend.h"
+#include "platform/screen/screen_buffer.h"
 
 Registers BiosRegisters;
 

@@ -1,4 +1,4 @@
-#include "platform/dos_text.h"
+#include "platform/dos_text/dos_text.h"
 
 #include <algorithm>
 
