@@ -42,6 +42,32 @@ bool SameName(std::string_view a, std::string_view b) {
     });
 }
 
+// The item words that stand for a command or a request, in any letter case.
+template <typename Kind> struct Named {
+    std::string_view name;
+    Kind kind;
+};
+
+// clang-format off
+constexpr Named<ScriptCommandKind> FileCommands[] = {
+    {"shot", ScriptCommandKind::Shot}, {"shot43", ScriptCommandKind::Shot43},
+    {"dump", ScriptCommandKind::Dump},
+};
+constexpr Named<FieldRequest> FieldRequests[] = {
+    {"undo", FieldRequest::Undo}, {"redo", FieldRequest::Redo}, {"reset", FieldRequest::Reset},
+};
+// clang-format on
+
+template <typename Kind, std::size_t N>
+std::optional<Kind> FindNamed(const Named<Kind> (&table)[N], std::string_view word) {
+    for (const Named<Kind>& named : table) {
+        if (SameName(word, named.name)) {
+            return named.kind;
+        }
+    }
+    return std::nullopt;
+}
+
 // Long enough for any key name or command a person writes, short enough for one line when
 // the item is a runaway (a brace never closed, a binary file given as the script).
 constexpr std::size_t QuotedItemChars = 40;
@@ -151,11 +177,11 @@ class Parser {
             }
             next_.commands.push_back({ScriptCommandKind::StopRecording, {}});
             recording_ = false;
-        } else if (const auto kind = FileCommand(word)) {
+        } else if (const auto kind = FindNamed(FileCommands, word)) {
             next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
         } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
             Door(word, item, rest);
-        } else if (const auto request = FieldRequestNamed(item)) {
+        } else if (const auto request = FindNamed(FieldRequests, item)) {
             next_.door = ScriptDoorKind::Field;
             next_.field_request = *request;
             EndStep();
@@ -170,38 +196,6 @@ class Parser {
             }
             Fail("unknown key or command", item);
         }
-    }
-
-    static std::optional<ScriptCommandKind> FileCommand(std::string_view word) {
-        struct Command {
-            std::string_view name;
-            ScriptCommandKind kind;
-        };
-        static constexpr Command Commands[] = {{"shot", ScriptCommandKind::Shot},
-                                               {"shot43", ScriptCommandKind::Shot43},
-                                               {"dump", ScriptCommandKind::Dump}};
-        for (const Command& command : Commands) {
-            if (SameName(word, command.name)) {
-                return command.kind;
-            }
-        }
-        return std::nullopt;
-    }
-
-    static std::optional<FieldRequest> FieldRequestNamed(std::string_view item) {
-        struct Named {
-            std::string_view name;
-            FieldRequest request;
-        };
-        static constexpr Named Requests[] = {{"undo", FieldRequest::Undo},
-                                             {"redo", FieldRequest::Redo},
-                                             {"reset", FieldRequest::Reset}};
-        for (const Named& named : Requests) {
-            if (SameName(item, named.name)) {
-                return named.request;
-            }
-        }
-        return std::nullopt;
     }
 
     static bool StopsRecording(const ScriptStep& step) {
