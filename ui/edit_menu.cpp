@@ -208,7 +208,8 @@ void EditMenu() {
             RunDialog(state, PlaceHandedPattern);
             continue;
         case MenuInput::FieldBack:
-            // SavedScreen holds the field without the cursor; the text goes with the old field.
+            // The restore shows the field without the cursor's marks and the text, which the
+            // loop draws again over it.
             RestoreScreen();
             state.menu_shown = false;
             continue;

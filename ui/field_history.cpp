@@ -26,8 +26,8 @@ struct Standing {
 // The field before each of the last UndoableChanges changes, and the field now. 2 MB: static.
 constexpr int Slots = UndoableChanges + 1;
 Standing ring[Slots];
-int oldest = 0;  // the slot of the oldest field kept
-int kept = 0;    // fields kept, from the oldest on
+int oldest = 0;   // the slot of the oldest field kept
+int kept = 0;     // fields kept, from the oldest on
 int current = -1; // the field now, counted from the oldest; those after it can be redone
 
 // The field as it stood after the last change made by hand: an edit, a placed pattern, the

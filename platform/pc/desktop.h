@@ -69,8 +69,8 @@ class FieldStatusLine {
   public:
     // True when the text changed.
     bool Set(std::int64_t generation, int cells);
-    // True when the text changed: the field ran since the text was made, and the last change
-    // is FollowSeconds old, so that a title is not rewritten at every frame.
+    // True when the text changed: the field ran since the text was made, and FollowSeconds
+    // have passed since the last follow, so that a title is not rewritten at every frame.
     bool Follow(double now_s);
     const char* Text() const { return text_; } // empty before the field is first shown
 
