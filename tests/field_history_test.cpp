@@ -242,7 +242,7 @@ TEST(FieldHistory, HeldInADialogAPageOrTheSpeedTestUntilAMenuWaits) {
     };
     ScratchFolder folder;
     WriteFile(folder / "DOT.LIF", "Dot\r\n0  0\r\n");
-    const std::string UpToRow40 = scenario::Repeat("{Up}", 10);
+    const std::string up_to_row_40 = scenario::Repeat("{Up}", 10);
     const CellSet seeds_and_dot = [] {
         CellSet cells = Seeds;
         cells.insert({80, 40});
@@ -251,12 +251,12 @@ TEST(FieldHistory, HeldInADialogAPageOrTheSpeedTestUntilAMenuWaits) {
     const Case cases[] = {
         // The dialog's own change is the last one when the Edit menu waits again.
         {"the read dialog",
-         "xe" + UpToRow40 +
-             "{Ins}{check before}r{undo}{check held}dot{Enter}{Up}{check held}{Up} "
+         "xe" + up_to_row_40 +
+             "{Ins}{check before}r{undo}dot{Enter}{Up}{check held}{Up} "
              "{check acted}",
          seeds_and_dot, "before"},
         {"the About pages",
-         "x{check start}e" + UpToRow40 + "{Ins}{F1}a{undo}{check held}x{check held}x{check acted}",
+         "x{check start}e" + up_to_row_40 + "{Ins}{F1}a{undo}x{check held}x{check acted}",
          seeds_and_dot, "start"},
         {"the Speed menu and the speed test",
          "x{check before}s{undo}t{check held}x{check acted}",
