@@ -287,3 +287,45 @@ TEST(FieldHistory, WhileTheFieldRunsTheMainMenuOpensOnTheFieldTheRunStartedFrom)
 }
 
 } // namespace
+
+// ---- Where the field stands, as the window's title and the page's status line show it -----
+
+TEST(FieldStatusLine, SaysTheGenerationAndTheCells) {
+    struct Case {
+        std::int64_t generation;
+        int cells;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 12, "generation 0, 12 cells"},
+        {180, 42, "generation 180, 42 cells"},
+        {7, 1, "generation 7, 1 cell"},
+        {3'000'000'000, 0, "generation 3000000000, 0 cells"},
+    };
+    for (const Case& c : cases) {
+        FieldStatusLine line;
+        EXPECT_TRUE(line.Set(c.generation, c.cells));
+        EXPECT_STREQ(line.Text(), c.text);
+        EXPECT_FALSE(line.Set(c.generation, c.cells)) << c.text << " again is no change";
+    }
+}
+
+TEST(FieldStatusLine, FollowsTheRunningFieldAFewTimesASecond) {
+    ClearGrid();
+    ScreenBuffer[0] = 0x88;    // cells (0, 0) and (1, 0)
+    ScreenBuffer[7999] = 0x80; // cell (158, 99)
+    FieldGeneration = 12;
+    FieldStatusLine line;
+    EXPECT_FALSE(line.Follow(1.0)) << "before the field was first shown";
+    line.Set(12, 5);
+    EXPECT_FALSE(line.Follow(1.0)) << "the field has not run";
+    FieldGeneration = 15;
+    EXPECT_TRUE(line.Follow(1.0));
+    // Counted on the screen, which holds the field alone while it runs.
+    EXPECT_STREQ(line.Text(), "generation 15, 3 cells");
+    FieldGeneration = 18;
+    EXPECT_FALSE(line.Follow(1.0 + FieldStatusLine::FollowSeconds / 2));
+    EXPECT_TRUE(line.Follow(1.0 + FieldStatusLine::FollowSeconds));
+    EXPECT_STREQ(line.Text(), "generation 18, 3 cells");
+    FieldGeneration = 0;
+}
