@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, then the sanitizer build.
+# Builds and runs every test: the optimised build, then the sanitizer build. The second half
+# runs whatever the first gave; the script fails at the end, naming each half that failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --tests
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+failed=()
+half() {
+  local name=$1 build=$2
+  shift 2
+  cmake -S . -B "$build" "$@" >/dev/null &&
+    cmake --build "$build" -j"$jobs" &&
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" ||
+    failed+=("the $name half ($build/)")
+}
+half optimised build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+half sanitizer build-asan -DCMAKE_BUILD_TYPE=Debug -DVIVARIX_SANITIZE=ON -DBUILD_TESTING=ON
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVIVARIX_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+if [ ${#failed[@]} -gt 0 ]; then
+  for what in "${failed[@]}"; do
+    echo "test.sh: $what failed" >&2
+  done
+  exit 1
+fi
+echo "test.sh: both halves passed"

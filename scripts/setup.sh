@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: what the two programs need to build
-# and run, or with --tests also what the tests, the benchmarks, the fuzz target and the web
-# page's build and test need.
+# and run, with --package also what the releases need (Debian's packaging tools, emscripten),
+# or with --tests also what the tests, the benchmarks, the fuzz target, the web page's build
+# and test and the package's test need.
 #
 #   scripts/setup.sh            compiler, CMake, SDL2, libpng, giflib (./run.sh)
-#   scripts/setup.sh --tests    and GoogleTest, Google Benchmark, Xvfb, ... (./test.sh)
+#   scripts/setup.sh --package  and debhelper, lintian, emscripten (scripts/package.sh)
+#   scripts/setup.sh --tests    and those, GoogleTest, Google Benchmark, Xvfb, ... (./test.sh)
 set -euo pipefail
 root=$(cd "${0%/*}/.." && pwd)
 
 packages=(g++ cmake make libsdl2-dev libpng-dev libgif-dev)
+releases=(build-essential debhelper lintian emscripten)
 tests=false
 case ${1:-} in
   "") ;;
+  --package) packages+=("${releases[@]}") ;;
   --tests)
     tests=true
-    packages+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev libx11-dev
-      xvfb xdotool xclip desktop-file-utils shared-mime-info golly clang libclang-rt-14-dev
-      appstream emscripten chromium)
+    packages+=("${releases[@]}" clang-format libgtest-dev libgmock-dev libbenchmark-dev
+      libsimde-dev libx11-dev xvfb xdotool xclip desktop-file-utils shared-mime-info golly clang
+      libclang-rt-14-dev appstream chromium)
     # The web test's driver comes through npm; a Node.js from elsewhere may bring its own npm.
     command -v npm >/dev/null || packages+=(npm) ;;
   *)
-    echo "usage: $0 [--tests]" >&2
+    echo "usage: $0 [--package | --tests]" >&2
     exit 2 ;;
 esac
 
@@ -32,9 +36,11 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=()
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
+    # sudo -v asks for a password where one is needed, and refuses a user who is not in sudoers.
+    if ! command -v sudo >/dev/null || ! { sudo -n true 2>/dev/null || sudo -v; }; then
       echo "$0: these Debian packages are missing: ${missing[*]}" >&2
-      echo "$0: install them as root, for example: su -c 'apt-get install ${missing[*]}'" >&2
+      echo "$0: install them as root, for example:" \
+        "su -c 'apt-get update && apt-get install ${missing[*]}'" >&2
       exit 1
     fi
     sudo=(sudo)
@@ -51,5 +57,9 @@ web_test=$root/tests/web
 if $tests && { [ ! -f "$web_test/node_modules/.package-lock.json" ] ||
   [ "$web_test/package-lock.json" -nt "$web_test/node_modules/.package-lock.json" ]; }; then
   echo "Installing the web test's npm packages"
-  (cd "$web_test" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  (cd "$web_test" && npm ci --no-audit --no-fund) || {
+    echo "$0: npm could not install the web test's packages from the npm registry." >&2
+    echo "$0: only the web_page test needs them (and the network, once); the other tests" \
+      "can run without: ctest --test-dir build -E web_page" >&2
+  }
 fi

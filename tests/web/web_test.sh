@@ -14,7 +14,8 @@ root=$(cd "$here/../.." && pwd)
 headless=$(realpath "$1")
 build=$2
 if [ ! -d "$here/node_modules/playwright-core" ]; then
-  echo "tests/web/node_modules lacks playwright-core: run scripts/setup.sh --tests" >&2
+  echo "tests/web/node_modules lacks playwright-core: scripts/setup.sh --tests installs it" \
+    "from the npm registry; the other tests run without it: ctest -E web_page" >&2
   exit 1
 fi
 
