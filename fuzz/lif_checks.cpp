@@ -38,6 +38,7 @@ struct FuzzFormat {
 const FuzzFormat FuzzFormats[] = {
     {'R', "FUZZ.RLE",   ""},
     {'C', "FUZZ.CELLS", ""},
+    {'T', "FUZZ.TXT",   ""},
     {'5', "FUZZ.LIF",   "#Life 1.05\r\n"},
     {'6', "FUZZ.LIF",   "#Life 1.06\r\n"},
 };
@@ -87,8 +88,9 @@ std::string CheckWriting(const LifPattern& pattern) {
         }
         bool lif = WrittenFormatOf(name) == PatternFormat::Lif;
         LifPattern expected = lif ? pattern : AtOrigin(pattern);
+        std::string blanked = BlankedText(pattern.description);
         std::string_view description =
-            lif ? std::string_view(pattern.description) : Trimmed(pattern.description);
+            lif ? std::string_view(pattern.description) : Trimmed(blanked);
         if (again.description != description || again.live != expected.live ||
             again.width != expected.width || again.height != expected.height) {
             return std::string(name) + ": the written pattern reads differently";
@@ -120,19 +122,53 @@ std::string CheckNameCompletion(std::string_view typed) {
     return {};
 }
 
+namespace {
+
+bool SameReading(const std::string& reason, const LifPattern& pattern, const std::string& other,
+                 const LifPattern& other_pattern) {
+    return reason == other &&
+           (!reason.empty() || (pattern.description == other_pattern.description &&
+                                pattern.live == other_pattern.live));
+}
+
+// The name's ending is a hint only: where the content shows a format, a name that ends in
+// another one reads as a name without an ending does; and a file byte for byte as the .LIF
+// writer gives it reads as .LIF under a .LIF name.
+std::string CheckContentChoice(std::string_view content) {
+    LifPattern plain;
+    std::string plain_reason = ParsePatternFile("FUZZ", content, plain);
+    PatternFormat shown = FormatOf("FUZZ.RLE", content);
+    if (shown == FormatOf("FUZZ.CELLS", content)) {
+        for (std::string_view name : {"FUZZ.LIF", "FUZZ.RLE", "FUZZ.CELLS"}) {
+            LifPattern pattern;
+            std::string reason = ParsePatternFile(name, content, pattern);
+            if (WrittenFormatOf(name) != shown &&
+                !SameReading(reason, pattern, plain_reason, plain)) {
+                return std::string(name) + ": the name's ending changes what the content shows";
+            }
+        }
+    }
+    LifPattern lif;
+    if (ParseLif(content, lif).empty() && FormatLif(lif) == content &&
+        !SameReading({}, lif, plain_reason, plain)) {
+        return "a file as the .LIF writer gives it does not read as .LIF";
+    }
+    return {};
+}
+
+} // namespace
+
 std::string CheckPatternReading(std::string_view name, std::string_view content) {
     LifPattern pattern;
     std::string reason = ParsePatternFile(name, content, pattern);
-    PatternFormat format = FormatOf(name, content);
-    LifPattern lif;
-    std::string lif_reason = ParseLif(content, lif);
-    if (format == PatternFormat::Lif &&
-        (lif_reason != reason || (reason.empty() && (lif.description != pattern.description ||
-                                                     lif.live != pattern.live)))) {
-        return "a .LIF file reads differently from ParseLif";
+    if (VisibleText(reason) != reason) {
+        return "control characters in the reason: " + VisibleText(reason);
+    }
+    if (std::string choice = CheckContentChoice(content); !choice.empty()) {
+        return choice;
     }
     if (!reason.empty()) {
-        return reason.size() <= 40 ? "" : "reason longer than 40 characters: " + reason;
+        return {};
     }
     if (pattern.description.size() > LifDescriptionLength) {
         return "description longer than 40 characters";
@@ -144,10 +180,13 @@ std::string CheckPatternReading(std::string_view name, std::string_view content)
     if (extent.width != pattern.width || extent.height != pattern.height) {
         return "W or H differs from the cells";
     }
-    // A file that names Life 1.05 or 1.06 may be read as the .LIF file it is; then its cells
-    // keep their offsets.
-    bool read_as_lif =
-        lif_reason.empty() && lif.description == pattern.description && lif.live == pattern.live;
+    // A file read as the .LIF file it is keeps its cells' offsets; the other formats move them.
+    LifPattern lif;
+    bool read_as_lif = false;
+    for (const std::string& text : {std::string(content), BlankedText(content)}) {
+        read_as_lif =
+            read_as_lif || (ParseLif(text, lif).empty() && SameReading({}, lif, reason, pattern));
+    }
     bool any = extent.left < LifColumns;
     if (!read_as_lif && any && (extent.left != 0 || extent.top != 0)) {
         return "the cells are not moved to the origin";

@@ -4,21 +4,28 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/formats/lif_format.h"
+#include "patterns/formats/pattern_formats.h"
 #include "platform/pc/console.h"
 
-std::optional<std::string> AskLifName() {
-    PutText("[_       .LIF]\r");
+std::optional<AskedName> AskLifName(std::string_view hint, bool tab_ends) {
+    PutText("[_       .LIF]" + std::string(hint) + "\r");
     PutText("[");
-    std::optional<std::string> typed = ReadTypedLine(static_cast<int>(DosNameLength));
+    AskedName asked;
+    std::optional<std::string> typed = ReadTypedLine(-1, tab_ends ? &asked.tab : nullptr);
     if (!typed) {
         return std::nullopt;
     }
-    return CompleteLifName(*typed);
+    asked.typed = *typed;
+    asked.name = CompleteLifName(*typed);
+    return asked;
 }
 
-std::uint8_t ReadArrowKey() {
+std::uint8_t ReadArrowKey(std::uint8_t* plain_key) {
     for (;;) {
-        if (ReadKey() != 0) {
+        if (std::uint8_t key = ReadKey(); key != 0) {
+            if (plain_key != nullptr) {
+                *plain_key = key;
+            }
             return 0;
         }
         if (KeyPressed()) {
@@ -53,10 +60,29 @@ void MarkBox(BoxMark mark, int x1, int y1, int x2, int y2) {
          static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2));
 }
 
+// A line of the screen holds this many characters.
+constexpr std::size_t ScreenColumns = 40;
+
+void PutReason(std::string_view reason) {
+    while (reason.size() > ScreenColumns) {
+        std::size_t colon = reason.find(": ");
+        std::size_t blank = reason.rfind(' ', ScreenColumns);
+        std::size_t end = colon != std::string_view::npos && colon < ScreenColumns ? colon + 1
+                          : blank != std::string_view::npos && blank != 0          ? blank
+                                                                                   : ScreenColumns;
+        PutLine(reason.substr(0, end));
+        reason.remove_prefix(end);
+        if (reason.starts_with(' ')) {
+            reason.remove_prefix(1);
+        }
+    }
+    PutLine(reason);
+}
+
 void ShowFileProblem(std::string_view what, std::string_view name, std::string_view reason) {
     RestoreScreen();
-    PutLine(std::string(what) + std::string(name) + ":");
-    PutLine(reason);
+    PutReason(std::string(what) + VisibleText(name) + ":");
+    PutReason(VisibleText(reason));
     PutLine("Press any key to go back.");
     WaitKey();
 }

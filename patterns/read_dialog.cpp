@@ -1,12 +1,14 @@
 // The load dialog: a name asked for until the file exists, the whole file checked in the
-// format its first line or its name gives, a box of the pattern's size moved over the field,
+// format its content shows, a box of the pattern's size moved over the field,
 // and the pattern's cells added there. Its placing serves the patterns handed in from the
 // desktop as well.
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/overlay.h"
 #include "display/text.h"
@@ -34,26 +36,91 @@ struct AskedFile {
     std::string path;
 };
 
+// The names on the page of names: as many as fit above the dialog's own lines, in columns.
+constexpr int NameColumns = 3;
+constexpr std::size_t NameWidth = DosNameLength + 1;
+constexpr int NameRows = 19;
+
+// The names of `folder` that the dialog reads as they are typed: at most 12 characters, kept
+// as they are by the completion, of files that hold a pattern with a live cell (a picture's
+// bytes may read as a .LIF description alone). Reading stops once `room` are found, so that a
+// folder of many files costs no more than a page.
+std::vector<std::string> PatternNames(const std::string& folder, std::size_t room) {
+    std::vector<std::string> names;
+    for (const std::string& name : ReadableFileNames(folder)) {
+        std::string content;
+        LifPattern pattern;
+        if (names.size() < room && name.size() <= DosNameLength && CompleteLifName(name) == name &&
+            ReadTextFile((std::filesystem::path(folder) / name).string(), content).empty() &&
+            ParsePatternFile(name, content, pattern).empty() && pattern.live.any()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Prints a heading and the names below it, row by row.
+void PutNames(std::string_view heading, const std::vector<std::string>& names) {
+    PutLine(heading);
+    std::string row;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        row += VisibleText(names[i]);
+        if ((i + 1) % NameColumns == 0 || i + 1 == names.size()) {
+            PutLine(row);
+            row.clear();
+        } else {
+            row.resize(row.size() + NameWidth - names[i].size(), ' ');
+        }
+    }
+}
+
+// The page of names that can be read: the current folder's pattern files, then the collection.
+void PutReadableNames() {
+    std::string collection = CollectionFolder();
+    std::vector<std::string> shipped =
+        collection.empty()
+            ? std::vector<std::string>()
+            : PatternNames(collection, static_cast<std::size_t>(NameRows) * NameColumns / 2);
+    std::size_t shipped_rows = (shipped.size() + NameColumns - 1) / NameColumns;
+    std::size_t room =
+        static_cast<std::size_t>(std::max(0, NameRows - 2 - static_cast<int>(shipped_rows))) *
+        NameColumns;
+    std::vector<std::string> here = PatternNames(".", room);
+    PutNames(here.empty() ? "No pattern files here." : "Pattern files here:", here);
+    PutNames("The collection:", shipped);
+}
+
+// After a name that was not found, the name field says how to see the names there are.
+constexpr std::string_view ListingHint = " Tab: list of names";
+
 std::optional<AskedFile> AskReadableFile() {
     std::string problem;
+    bool listing = false;
     for (;;) {
         RestoreScreen();
-        if (!problem.empty()) {
+        if (listing) {
+            PutReadableNames();
+        } else if (!problem.empty()) {
             PutLine(problem);
         }
         PutLine("       -- Read a Life File --       ");
         PutLine("Give the DOS name for the saved file");
         PutLine("that you wish to restore:     ");
-        std::optional<std::string> name = AskLifName();
-        if (!name) {
+        std::optional<AskedName> asked = AskLifName(problem.empty() ? "" : ListingHint, true);
+        if (!asked) {
             return std::nullopt;
         }
-        ReadTarget target = FindReadTarget(*name);
-        if (!target.path.empty()) {
-            return AskedFile{*name, target.path};
+        listing = asked->tab;
+        if (listing) {
+            continue;
         }
-        problem = target.reason == NotFoundReason ? "Can't find " + *name
-                                                  : "Can't read " + *name + ": " + target.reason;
+        ReadTarget target = FindReadTarget(asked->name);
+        if (!target.path.empty()) {
+            return AskedFile{asked->name, target.path};
+        }
+        problem = target.reason == NotFoundReason
+                      ? "Can't find " + asked->name
+                      : "Can't read " + asked->name + ": " + target.reason;
     }
 }
 
@@ -61,7 +128,7 @@ std::optional<AskedFile> AskReadableFile() {
 // (a word, an address), not for an empty pattern.
 constexpr std::string_view NoCellsReason = "no live cell in the text";
 
-// A dropped or named file by its name, pasted text by the format its content shows.
+// A dropped or named file and pasted text alike by the format their content shows.
 std::string ReadHandedPattern(const HandedPattern& handed, LifPattern& pattern) {
     if (!handed.reason.empty()) {
         return handed.reason;
@@ -72,8 +139,7 @@ std::string ReadHandedPattern(const HandedPattern& handed, LifPattern& pattern) 
     if (handed.text.size() > MaxTextFileBytes) {
         return "text too large";
     }
-    std::string reason =
-        ParsePatternFile(PastedTextName(handed.text), SkipBlankLines(handed.text), pattern);
+    std::string reason = ParsePatternFile("", SkipBlankLines(handed.text), pattern);
     if (reason.empty() && pattern.live.none()) {
         reason = NoCellsReason;
     }
@@ -93,8 +159,9 @@ void AddCells(const LifPattern& pattern, int x0, int y0) {
 
 // What the dialog does once it has read a pattern, or the reason it could not: the reason
 // shown with the name, or the description, the box moved by the arrow keys and the cells
-// added where it stands.
-void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_view reason) {
+// added where it stands; Esc adds none where `cancellable`.
+void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_view reason,
+                  bool cancellable) {
     if (!reason.empty()) {
         ShowFileProblem("Can't read ", name, reason);
         return;
@@ -108,7 +175,8 @@ void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_
     PutLine("Move the box to the area you want to   ");
     PutHighlighted("restore from disk, then press <SPACE>. ");
     MarkBox(DrawBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
-    while (std::uint8_t arrow = ReadArrowKey()) {
+    std::uint8_t plain_key = 0;
+    while (std::uint8_t arrow = ReadArrowKey(&plain_key)) {
         int x = x0;
         int y = y0;
         MoveByArrow(arrow, x, y);
@@ -124,7 +192,9 @@ void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_
         MarkBox(DrawBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
     }
     MarkBox(EraseBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
-    AddCells(pattern, x0, y0);
+    if (!cancellable || plain_key != KeyCode::Esc) {
+        AddCells(pattern, x0, y0);
+    }
 }
 
 } // namespace
@@ -146,7 +216,7 @@ void ReadLifeFile() {
     if (reason.empty()) {
         reason = ParsePatternFile(asked->name, content, pattern);
     }
-    PlacePattern(asked->name, pattern, reason);
+    PlacePattern(asked->name, pattern, reason, false);
 }
 
 std::string HandedPatternProblem(const HandedPattern& handed) {
@@ -171,5 +241,5 @@ void PlaceHandedPattern() {
     // The folders of a host path would fill the line: the file's own name says enough.
     PlacePattern(handed.path.empty() ? std::string("the pasted text")
                                      : std::filesystem::path(handed.path).filename().string(),
-                 pattern, reason);
+                 pattern, reason, true);
 }

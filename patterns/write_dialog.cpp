@@ -42,17 +42,25 @@ void WriteLifeFile() {
     LifPattern pattern;
     pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
-    // An empty line completes to ".LIF", a hidden file: the name field is shown again, on the
-    // next row, until a name is typed.
+    // An empty line completes to ".LIF", a hidden file, and a name cut to 12 characters may lose
+    // the ending that chooses its format: the name field is shown again, on the next row, until
+    // a name is typed that is written as it says.
     const std::string hidden = CompleteLifName("");
-    std::optional<std::string> asked;
-    do {
-        asked = AskLifName();
+    std::optional<AskedName> asked;
+    for (;;) {
+        asked = AskLifName(" or .rle, .cells");
         if (!asked) {
             return;
         }
-    } while (*asked == hidden);
-    const std::string& name = *asked;
+        std::string problem = CutNameProblem(asked->typed);
+        if (problem.empty() && asked->name != hidden) {
+            break;
+        }
+        if (!problem.empty()) {
+            PutReason(problem);
+        }
+    }
+    const std::string& name = asked->name;
 
     RestoreScreen();
     int x1 = 40;

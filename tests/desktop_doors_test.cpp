@@ -19,7 +19,9 @@
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/files.h"
 #include "platform/screen/screen_buffer.h"
+#include "tests/support/golly.h"
 #include "tests/support/lif_dialog_fixture.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
@@ -38,6 +40,7 @@ using scratch_files::ScratchFolder;
 using scratch_files::WriteFile;
 
 const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const fs::path Collection = fs::path(VIVARIX_SOURCE_DIR) / "patterns/collection";
 // Its 3 x 3 box first stands with its corner at (79, 49), in the middle of the field.
 const CellSet CentredGlider = Shifted(GliderCells, 79, 49);
 const CellSet Seeds = {{10, 85}, {11, 85}, {12, 85}, {13, 85}, {14, 85}, {10, 86},
@@ -46,42 +49,68 @@ const CellSet Seeds = {{10, 85}, {11, 85}, {12, 85}, {13, 85}, {14, 85}, {10, 86
 constexpr std::string_view MainMenuTitle = "            -- Main Menu --           ";
 constexpr std::string_view EditMenuTitle = "          -- Edit Menu --             ";
 
-// The glider in every format the read dialog takes, as a file of that name would hold it.
+// The glider in every format and form the read dialog takes, as a file of that name would hold
+// it, the name as often as not misleading; and whether bgolly reads the file too.
 struct GliderFile {
     const char* name;
     const char* text;
+    bool peer;
 };
+// clang-format off
 const GliderFile GliderFiles[] = {
-    {"glider.rle", "#N Glider\r\n#O someone\r\nx = 3, y = 3, rule = B3/S23\r\nbob$2bo$3o!\r\n"},
-    {"glider.cells", "!Name: Glider\n!\n.O.\n..O\nOOO\n"},
-    {"glider.lif", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n"},
-    {"glider.life", "#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*.\n..*\n***\n"},
-    {"GLIDER.LIF", "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n"},
+    {"glider.rle",   "#N Glider\r\n#O someone\r\nx = 3, y = 3, rule = B3/S23\r\nbob$2bo$3o!\r\n", true},
+    {"glider.cells", "!Name: Glider\n!\n.O.\n..O\nOOO\n",                                     true},
+    {"glider.lif",   "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n",                               true},
+    {"glider.life",  "#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*.\n..*\n***\n",                   true},
+    {"GLIDER.LIF",   "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n",                     false},
+    {"gun.txt",      "#N Glider\n#C from a forum\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",    true},
+    {"my lwss.txt",  "!Name: Glider\r\n.O.\r\n..O\r\nOOO\r\n",                                true},
+    {"NOEXTENSION1", "#Life 1.06\r\n0 -1\r\n1 0\r\n-1 1\r\n0 1\r\n1 1\r\n",                  true},
+    {"x.lif",        "x = 3, y = 3\nbo$2bo$3o!\n",                                            true},
+    {"life105.rle",  "#Life 1.05\r\n#P 0 0\r\n.*\r\n..*\r\n***\r\n",                          true},
+    {"lif.cells",    "Glider\n1  0\n2  1\n0  2\n1  2\n2  2\n",                               false},
+    {"bare.rle",     "0 -1\n1 0\n-1 1\n0 1\n1 1\n",                                          false},
+    {"runs.cells",   "#C no header\nbo$2bo$3o!\n",                                           true},
+    {"states.txt",   "x = 3, y = 3, rule = B3/S23\n.A.$2.A$3A!\n",                              true},
+    {"copied.lif",   "\xEF\xBB\xBFX = 3, Y = 3, Rule = B3/S23\xC2\xA0\r\n#C a page\r\nbo$\r\n"
+                     "#C between runs\r\n2bo$3o!\r\n",                                        false},
+    {"indent.txt",   "    .o.\n    ..o\n    ooo\n",                                         true},
+    {"far.cells",    "#Life 1.06\n1000001 1000000\n1000002 1000001\n1000000 1000002\n"
+                     "1000001 1000002\n1000002 1000002\n",                                 true},
 };
+// clang-format on
 
 // ---- Pasted text: the format its content shows ---------------------------------------------
 
 TEST(PastedText, TheContentChoosesTheFormat) {
     struct Case {
         const char* text;
-        std::string_view name;
+        PatternFormat format;
     };
+    // clang-format off
     const Case cases[] = {
-        {"x = 3, y = 3, rule = B3/S23\nbob$2bo$3o!", ".rle"},
-        {"#N Glider\n#C a comment\n\nx=3,y=3\nbob$2bo$3o!", ".rle"},
-        {"\n\n  x = 1, y = 1\no!", ".rle"},
-        {"!Name: Glider\n.O.\n..O\nOOO", ".cells"},
-        {".O.\n..O\nOOO", ".cells"},
-        {"\r\n\r\nOO\r\nOO\r\n", ".cells"},
-        {"#Life 1.06\n0 0\n", ""},
-        {"#Life 1.05\n#P 0 0\n**\n", ""},
-        {"Glider\n1  0\n2  1\n", ""},
-        {"#C only comments\n#C and nothing else", ""},
-        {"", ""},
-        {"xylophone = 3\nbob!", ""},
+        {"x = 3, y = 3, rule = B3/S23\nbob$2bo$3o!",     PatternFormat::Rle},
+        {"#N Glider\n#C a comment\n\nx=3,y=3\nbob$2bo$3o!", PatternFormat::Rle},
+        {"\n\n  x = 1, y = 1\no!",                      PatternFormat::Rle},
+        {"X = 1, Y = 1, RULE = B3/S23\no!",              PatternFormat::Rle},
+        {"bob$2bo$3o!",                                  PatternFormat::Rle},
+        {"#C headerless\n.A.$2.A$3A!",                   PatternFormat::Rle},
+        {"!Name: Glider\n.O.\n..O\nOOO",                 PatternFormat::Cells},
+        {".O.\n..O\nOOO",                                PatternFormat::Cells},
+        {"\r\n\r\nOO\r\nOO\r\n",                         PatternFormat::Cells},
+        {"  .o.\n  ..o\n  ooo",                          PatternFormat::Cells},
+        {"#Life 1.06\n0 0\n",                            PatternFormat::Life106},
+        {"0 -1\n1 0\n-1 1\n0 1\n1 1\n",                   PatternFormat::Life106},
+        {"\xEF\xBB\xBF#Life 1.05\n#P 0 0\n**\n",           PatternFormat::Life105},
+        {"#Life 1.05\n#P 0 0\n**\n",                     PatternFormat::Life105},
+        {"Glider\n1  0\n2  1\n",                         PatternFormat::Lif},
+        {"#C only comments\n#C and nothing else",        PatternFormat::Lif},
+        {"",                                             PatternFormat::Lif},
+        {"xylophone = 3\nbob!",                          PatternFormat::Lif},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        EXPECT_EQ(PastedTextName(c.text), c.name) << c.text;
+        EXPECT_EQ(FormatOf("", c.text), c.format) << c.text;
     }
 }
 
@@ -125,8 +154,9 @@ TEST(CommandLine, TheFieldOpensOnThePatternCentredInPlaceOfTheSeeds) {
         ScratchFolder folder;
         WriteFile(folder / file.name, file.text);
         const fs::path dump = folder / "field.bin";
-        const ExecutableRun run = RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q' " +
-                                                            (folder / file.name).string());
+        const ExecutableRun run =
+            RunExecutable(folder, "--keys 'x{dump " + dump.string() + "}q' '" +
+                                      (folder / file.name).string() + "'");
         EXPECT_EQ(run.status, 0) << file.name << ": " << run.errors;
         // All seeds and the centred glider lie below row 24, where the menu writes nothing.
         EXPECT_EQ(DumpedCellsBelowTheMenus(dump), CentredGlider) << file.name;
@@ -157,11 +187,22 @@ TEST(CommandLine, AFileTheProgramWouldRefuseEndsTheRunBeforeItStarts) {
     };
     const Case cases[] = {
         {"missing", "none.rle", "", "not found"},
-        {"not a pattern", "photo.lif", "GIF89a\r\n\x01\x02 garbage", "line 2 is not a cell line"},
+        {"not a pattern", "photo.lif", "GIF89a\r\n\x01\x02 garbage",
+         "not a .LIF pattern: line 2 is not a cell line"},
         {"foreign rule", "highlife.rle", "x = 1, y = 1, rule = B36/S23\no!\n",
          "rule B36/S23 is not Life"},
         {"too wide", "wide.rle", "x = 170, y = 1\n170o!\n", "pattern too large for the field"},
         {"too tall", "tall.cells", Rows(100, "O\n"), "pattern too large for the field"},
+        {"a bounded grid", "torus.txt", "x = 1, y = 1, rule = B3/S23:T72,48\no!\n",
+         "rule B3/S23:T72,48 is a bounded grid"},
+        {"a long rule, whole", "long.rle", "x = 1, y = 1, rule = B3678/S34678:P160,100\no!\n",
+         "rule B3678/S34678:P160,100 is not Life"},
+        {"RLE with a stray letter", "gun.txt", "x = 3, y = 1\n3q!\n",
+         "not an RLE pattern: line 2: 'q' is not b, o, $ or !"},
+        // A rule that would write to the terminal's clipboard (OSC 52) and ring its bell.
+        {"control bytes in a rule", "osc.rle",
+         "x = 1, y = 1, rule = \x1B]52;c;aGk=\x07\x9B\xC2\x9B\xFF\no!\n",
+         "rule ]52;c;aGk=????? is not Life"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -192,6 +233,19 @@ TEST(CommandLine, TheTallestPatternThatFitsTheMiddle) {
         column.insert({80, y});
     }
     EXPECT_EQ(DumpedCellsBelowTheMenus(dump), column);
+}
+
+TEST(CommandLine, AFileWhoseNameStartsWithADashAfterTwoDashes) {
+    ScratchFolder folder;
+    WriteFile(folder / "-glider.rle", GliderFiles[0].text);
+    const fs::path dump = folder / "field.bin";
+    const std::string command = "cd " + folder.path().string() +
+                                " && " VIVARIX_BINARY_DIR "/vivarix-headless --keys 'x{dump " +
+                                dump.string() + "}q' -- -glider.rle";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(DumpedCellsBelowTheMenus(dump), CentredGlider);
+    // Without "--" it is an option, and one the runner does not know.
+    EXPECT_EQ(RunExecutable(folder, "--keys q -glider.rle").status, 2);
 }
 
 // ---- Drops and pastes --------------------------------------------------------------------
@@ -243,6 +297,32 @@ TEST(DroppedFile, EachFormatIsPlacedAsTheReadDialogPlacesAFile) {
                                               folder.path());
         EXPECT_EQ(run.exit_status, 0) << file.name;
         EXPECT_EQ(placed, CentredGlider) << file.name;
+    }
+}
+
+TEST(ReadDialog, EachFileWhateverItsNameIsPlacedByTheTypedName) {
+    for (const GliderFile& file : GliderFiles) {
+        ScratchFolder folder;
+        WriteFile(folder / file.name, file.text);
+        const auto [run, placed] =
+            RunAndLook("xecr" + std::string(file.name) + "{Enter} {check}{F1}q", folder.path());
+        EXPECT_EQ(run.exit_status, 0) << file.name;
+        EXPECT_EQ(placed, CentredGlider) << file.name;
+    }
+}
+
+TEST(GollyPeer, ReadsTheSameCellsInEachFileItReads) {
+    ASSERT_EQ(access(golly::Bgolly, X_OK), 0) << "bgolly is missing: run scripts/setup.sh --tests";
+    for (const GliderFile& file : GliderFiles) {
+        if (!file.peer) {
+            continue;
+        }
+        ScratchFolder folder;
+        WriteFile(folder / file.name, file.text);
+        ASSERT_TRUE(golly::RunBgolly(folder / file.name, folder / "OUT.rle")) << file.name;
+        LifPattern peer;
+        ASSERT_EQ(ParsePatternFile("OUT.rle", FileText(folder / "OUT.rle"), peer), "") << file.name;
+        EXPECT_EQ(PatternCells(peer), GliderCells) << file.name;
     }
 }
 
@@ -337,6 +417,15 @@ TEST(PastedText, EachFormatAsCopiedFromAPatternPage) {
         "#Life 1.06|0 -1|1 0|-1 1|0 1|1 1",
         "#Life 1.05|#D Glider|#P 0 0|.*.|..*|***",
         "Glider|1  0|2  1|0  2|1  2|2  2",
+        // Life 1.06 without its first line: five cells, not a description and four.
+        "0 -1|1 0|-1 1|0 1|1 1",
+        "|1000001 1000000|1000002 1000001|1000000 1000002|1000001 1000002|1000002 1000002|",
+        // A byte-order mark and the no-break spaces that browsers put into copied text.
+        "\xEF\xBB\xBFx = 3, y = 3, rule = B3/S23\xC2\xA0|bo$2bo$3o!",
+        "!Name:\xC2\xA0Glider|\xC2\xA0\xC2\xA0.O.|\xC2\xA0\xC2\xA0..O|\xC2\xA0\xC2\xA0OOO",
+        "#C without a header|bo$2bo$3o!",
+        "x = 3, y = 3, Rule = B3/S23|.A.$2.A$3A!",
+        "  .o.|  ..o|  ooo",
     };
     ScratchFolder folder;
     for (const char* text : texts) {
@@ -357,6 +446,79 @@ TEST(PastedText, InTheEditMenu) {
     EXPECT_EQ(scenario::Count(run.printed, EditMenuTitle), 3);
 }
 
+// Esc takes back a dropped or pasted pattern: the box goes and the field is as it was; the read
+// dialog places its pattern on Esc as on any plain key.
+TEST(PlacedPattern, EscTakesBackADropOrAPasteButNotTheReadDialogsPattern) {
+    ScratchFolder folder;
+    WriteFile(folder / "g.rle", GliderFiles[0].text);
+    WriteFile(folder / "GLIDER.LIF", GliderFiles[4].text);
+    struct Case {
+        const char* what;
+        std::string keys;
+        CellSet placed;
+    };
+    const Case cases[] = {
+        {"a drop", "{drop " + (folder / "g.rle").string() + "}{Right}{Esc}{check}q", Seeds},
+        {"a paste", "{paste x = 2, y = 2|2o$2o!}{Esc}{check}q", Seeds},
+        {"a drop in the Edit menu",
+         "ec{F1}e{drop " + (folder / "g.rle").string() + "}{Esc}{check}{F1}q",
+         {}},
+        {"the read dialog", "ecrglider{Enter}{Esc}{check}{F1}q", CentredGlider},
+    };
+    for (const Case& c : cases) {
+        const auto [run, placed] = RunAndLook("x" + c.keys, folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(placed, c.placed) << c.what;
+    }
+}
+
+// Reads a glider from the read dialog under `keys`, with the shipped collection to read from.
+DoorRun ReadAGliderWithTheCollection(const std::string& keys, const fs::path& folder) {
+    SetCollectionFolder(Collection.string());
+    const auto [run, placed] = RunAndLook(keys, folder);
+    SetCollectionFolder("");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(placed, CentredGlider);
+    return run;
+}
+
+// Tab in the read dialog's name line lists what can be read here and in the collection, then
+// asks for the name again; a typed name does what it did.
+TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
+    ScratchFolder folder;
+    WriteFile(folder / "gun.txt", GliderFiles[5].text);
+    WriteFile(folder / "notes.txt", "Shopping\nmilk, eggs\n");
+    WriteFile(folder / "a name too long.rle", GliderFiles[0].text);
+    WriteFile(folder / "README", GliderFiles[0].text);
+    fs::create_directory(folder / "dir.rle");
+    const DoorRun run =
+        ReadAGliderWithTheCollection("xecrglid{Tab}gun.txt{Enter} {check}{F1}q", folder.path());
+    // The listing stands where the page starts, after the name field's row in the trace.
+    const std::vector<std::string> expected = {
+        "[_       .LIF]\r[Pattern files here:",
+        "gun.txt",
+        "The collection:",
+        "ACORN.LIF    BEACON.LIF   BEEHIVE.LIF",
+    };
+    const auto at =
+        std::search(run.printed.begin(), run.printed.end(), expected.begin(), expected.end());
+    ASSERT_NE(at, run.printed.end()) << testing::PrintToString(run.printed);
+    EXPECT_EQ(*(at + 11), "TOAD.LIF     TUB.LIF");
+    EXPECT_EQ(*(at + 12), "       -- Read a Life File --       ");
+    // What was typed before Tab is not taken as a name: nothing was looked for.
+    EXPECT_EQ(scenario::Count(run.printed, "Can't find glid.LIF"), 0);
+}
+
+TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
+    ScratchFolder folder;
+    const DoorRun run = ReadAGliderWithTheCollection(
+        "xecrnone{Enter}{Tab}glider{Enter} {check}{F1}q", folder.path());
+    EXPECT_EQ(scenario::Count(run.printed, "[_       .LIF]\r[Can't find none.LIF"), 1);
+    EXPECT_EQ(
+        scenario::Count(run.printed, "[_       .LIF] Tab: list of names\r[No pattern files here."),
+        1);
+}
+
 // ---- Refusals leave the field as it was -----------------------------------------------------
 
 TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
@@ -370,14 +532,16 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
     WriteFile(folder / "highlife.rle", "x = 1, y = 1, rule = B36/S23\no!\n");
     WriteFile(folder / "big.cells", std::string(170, 'O') + "\n");
     fs::create_directory(folder / "folder.rle");
+    WriteFile(folder / "osc.rle", "x = 1, y = 1, rule = B3\x1B]52;c;aGk=\x07/S23\no!\n");
     const Case cases[] = {
         {"text that is no pattern", "{paste Hello|world}", "the pasted text",
          "line 2 is not a cell line"},
         {"a word", "{paste hello}", "the pasted text", "no live cell in the text"},
         {"an RLE of another rule", "{paste x = 1, y = 1, rule = B36/S23|o!}", "the pasted text",
          "rule B36/S23 is not Life"},
-        {"plaintext with a stray character", "{paste .O.|.X.}", "the pasted text",
-         "line 2: 'X' is not . or O"},
+        // Too long for one line of the screen, the reason breaks after the format it names.
+        {"plaintext with a stray character", "{paste !Name: x|.O.|.X.}", "the pasted text",
+         "line 3: 'X' is not . or O"},
         {"a missing file", "{drop " + (folder / "gone.rle").string() + "}", "gone.rle",
          "not found"},
         {"a folder", "{drop " + (folder / "folder.rle").string() + "}", "folder.rle", "not a file"},
@@ -385,6 +549,10 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
          "highlife.rle", "rule B36/S23 is not Life"},
         {"a file too wide", "{drop " + (folder / "big.cells").string() + "}", "big.cells",
          "pattern too large for the field"},
+        {"control bytes in a rule", "{drop " + (folder / "osc.rle").string() + "}", "osc.rle",
+         "rule B3?]52;c;aGk=?/S23 is not Life"},
+        {"pasted bare Life 1.06 with a stray line", "{paste 0 -1|1 0|-1 1|0|1 1}",
+         "the pasted text", "line 4 is not a cell line"},
     };
     for (const Case& c : cases) {
         scenario::Field before{};

@@ -3,7 +3,6 @@
 // must hold the same cells as the saved area.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -11,31 +10,12 @@
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
+#include "tests/support/golly.h"
 #include "tests/support/lif_dialog_fixture.h"
 
 using namespace lif_test;
 
 namespace {
-
-constexpr const char* Bgolly = "/usr/bin/bgolly";
-
-// bgolly's own reading of `file`, written back as RLE to `out`; false when it failed.
-bool RunBgolly(const fs::path& file, const fs::path& out) {
-    pid_t child = fork();
-    if (child == 0) {
-        // bgolly reports each generation and the file it wrote.
-        if (freopen("/dev/null", "w", stdout) == nullptr ||
-            freopen("/dev/null", "w", stderr) == nullptr) {
-            _exit(127);
-        }
-        execl(Bgolly, Bgolly, "-m", "0", "-o", out.c_str(), file.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
 
 // The cells moved so that the leftmost live column and the topmost live row are 0.
 CellSet AtOrigin(const CellSet& cells) {
@@ -64,7 +44,7 @@ CellSet RandomCells(unsigned seed, int count) {
 }
 
 TEST(GollyPeer, ReadsEveryRleAndPlaintextFileTheWriteDialogWrites) {
-    ASSERT_EQ(access(Bgolly, X_OK), 0) << "bgolly is missing: run scripts/setup.sh --tests";
+    ASSERT_EQ(access(golly::Bgolly, X_OK), 0) << "bgolly is missing: run scripts/setup.sh --tests";
     CellSet runs; // long runs, and rows without live cells between live ones
     for (int x = 10; x < 150; ++x) {
         if (x % 37 != 0) {
@@ -94,7 +74,7 @@ TEST(GollyPeer, ReadsEveryRleAndPlaintextFileTheWriteDialogWrites) {
                           Moves(40, 50, area.x1, area.y1) + " " +
                           Moves(area.x1, area.y1, area.x2, area.y2) + " ",
                       folder.path());
-            ASSERT_TRUE(RunBgolly(folder / name, folder / "OUT.rle"));
+            ASSERT_TRUE(golly::RunBgolly(folder / name, folder / "OUT.rle"));
             LifPattern peer;
             ASSERT_EQ(ParsePatternFile("OUT.rle", FileText(folder / "OUT.rle"), peer), "");
             EXPECT_EQ(PatternCells(peer), expected);

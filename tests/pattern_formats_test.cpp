@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <vector>
 
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pattern_formats.h"
@@ -55,7 +56,7 @@ std::string Lines(int count, std::string_view line) {
     return text;
 }
 
-TEST(PatternFormats, FirstLineThenNameDecides) {
+TEST(PatternFormats, TheContentDecidesTheNameHints) {
     struct Case {
         const char* name;
         const char* content;
@@ -64,6 +65,14 @@ TEST(PatternFormats, FirstLineThenNameDecides) {
     // clang-format off
     const Case cases[] = {
         {"GLIDER.RLE",    "x = 3, y = 3",            PatternFormat::Rle},
+        {"gun.txt",       "#N Gun\nx = 3, y = 3",    PatternFormat::Rle},
+        {"x.lif",         "x = 3, y = 3\n3o!",       PatternFormat::Rle},
+        {"NOEXT",         "bo$2bo$3o!",              PatternFormat::Rle},
+        {"my lwss.txt",   "!Name: LWSS\n.O..O",      PatternFormat::Cells},
+        {"G.RLE",         ".O.\n..O\nOOO",            PatternFormat::Cells},
+        {"G.CELLS",       "0 -1\n1 0\n",              PatternFormat::Life106},
+        {"G.CELLS",       "Glider\n1  0\n",           PatternFormat::Cells},
+        {"G.RLE",         "Glider\n1  0\n",           PatternFormat::Rle},
         {"glider.rle",    "",                        PatternFormat::Rle},
         {"G.Rle",         "",                        PatternFormat::Rle},
         {"GLIDER.CELLS",  "",                        PatternFormat::Cells},
@@ -77,7 +86,8 @@ TEST(PatternFormats, FirstLineThenNameDecides) {
         {"G.CELLS",       "#Life 1.05  \t\r",        PatternFormat::Life105},
         {"G.LIF",         "#Life 1.05 glider\r\n",   PatternFormat::Lif},
         {"G.LIF",         "#life 1.06\r\n",          PatternFormat::Lif},
-        {"G.LIF",         "\r\n#Life 1.06\r\n",      PatternFormat::Lif},
+        {"G.LIF",         "\r\n#Life 1.06\r\n",      PatternFormat::Life106},
+        {"G.LIF",         "\xEF\xBB\xBF#Life 1.05\r\n", PatternFormat::Life105},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -108,9 +118,12 @@ TEST(PatternFormats, OnlyLifeRulesAreAccepted) {
         {"B3/B3",                          "rule B3/B3 is not Life"},
         {"B3",                             "rule B3 is not Life"},
         {"23",                             "rule 23 is not Life"},
-        {"B3/S23:T160,100",                "rule B3/S23:T160,100 is not Life"},
+        {"B3/S23:T160,100",                "rule B3/S23:T160,100 is a bounded grid"},
+        {"B3/S23:T72,48",                  "rule B3/S23:T72,48 is a bounded grid"},
+        {"b3/s23:P10,10",                  "rule b3/s23:P10,10 is a bounded grid"},
+        {"B36/S23:T72,48",                 "rule B36/S23:T72,48 is not Life"},
         {"HighLife",                       "rule HighLife is not Life"},
-        {"B012345678/S012345678/extra",    "rule B012345678/S012345678/e is not Life"},
+        {"B012345678/S012345678/extra",    "rule B012345678/S012345678/extra is not Life"},
         {"",                               "rule missing"},
         {" \t",                            "rule missing"},
     };
@@ -160,28 +173,50 @@ TEST(PatternFormats, Rle) {
         {"a hostile count before the first cell", "x = 0, y = 0\n999999999$o!", "", {{0, 0}}},
         {"widest pattern", "x = 160, y = 1\no158bo!", "", {{0, 0}, {159, 0}}},
         {"tallest pattern", "x = 1, y = 99\no98$o!", "", {{0, 0}, {0, 98}}},
+        {"the multi-state form's two-state letters",
+         "x = 3, y = 2\n.A$2A!",
+         "",
+         {{1, 0}, {0, 1}, {1, 1}}},
+        {"#C lines after the header and between runs",
+         "x = 3, y = 3\n#C after the header\nbo$2bo$\n  #C between runs\n3o!", "after the header",
+         GliderCells},
+        {"comment after the header offers the description",
+         "x = 1, y = 1\n#C late\no!",
+         "late",
+         {{0, 0}}},
+        {"rule = in any letter case", "X = 3, Y = 3, RULE = b3/s23\nbo$2bo$3o!", "", GliderCells},
+        {"Rule = as some pages write it", "x = 3, y = 3, Rule = B3/S23\nbo$2bo$3o!", "",
+         GliderCells},
+        {"without a header line", "#N Glider\nbo$2bo$3o!", "Glider", GliderCells},
+        {"without a header line, runs over lines",
+         "2o\n$2o!",
+         "",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
     };
     ExpectReads("P.RLE", reads);
 
     const Refused refused[] = {
-        {"multi-state letter", "x = 1, y = 1\nA!", "line 2: 'A' is not b, o, $ or !"},
-        {"other letter", "#C c\nx = 3, y = 1\n2o\nx!", "line 4: 'x' is not b, o, $ or !"},
-        {"multi-state dead cell", "x = 3, y = 1\no.o!", "line 2: '.' is not b, o, $ or !"},
-        {"comment after the header", "x = 1, y = 1\n#C late\no!",
-         "line 2: '#' is not b, o, $ or !"},
+        {"a state beyond Life's two", "x = 1, y = 1\nB!",
+         "not an RLE pattern: line 2: 'B' is not b, o, $ or !"},
+        {"a multi-state prefix", "x = 1, y = 1\npA!",
+         "not an RLE pattern: line 2: 'p' is not b, o, $ or !"},
+        {"other letter", "#C c\nx = 3, y = 1\n2o\nx!",
+         "not an RLE pattern: line 4: 'x' is not b, o, $ or !"},
+        {"a comment inside a line of runs", "x = 1, y = 1\no#C late\n!",
+         "not an RLE pattern: line 2: '#' is not b, o, $ or !"},
         {"wrong rule in the header", "x = 3, y = 1, rule = B36/S23\n3o!",
          "rule B36/S23 is not Life"},
         {"wrong rule in #r", "#r 34/34\nx = 1, y = 1\no!", "rule 34/34 is not Life"},
         {"bounded grid", "x = 1, y = 1, rule = B3/S23:T20,20\no!",
-         "rule B3/S23:T20,20 is not Life"},
-        {"no header", "#C only a comment\n\n", "no RLE header"},
-        {"empty file", "", "no RLE header"},
-        {"garbage", "\x01\x02hello\n3o!", "line 1: bad RLE header"},
-        {"header without y", "x = 3\n3o!", "line 1: bad RLE header"},
-        {"negative size", "x = -3, y = 1\n3o!", "line 1: bad RLE header"},
-        {"unknown item", "x = 3, y = 1, z = 2\n3o!", "line 1: bad RLE header"},
-        {"empty rule", "x = 3, y = 1, rule =\n3o!", "line 1: bad RLE header"},
-        {"run count 0", "x = 1, y = 1\n0o!", "line 2: run count 0"},
+         "rule B3/S23:T20,20 is a bounded grid"},
+        {"no header", "#C only a comment\n\n", "not an RLE pattern: no RLE header"},
+        {"empty file", "", "not an RLE pattern: no RLE header"},
+        {"garbage", "\x01\x02hello\n3o!", "not an RLE pattern: line 1: bad RLE header"},
+        {"header without y", "x = 3\n3o!", "not an RLE pattern: line 1: bad RLE header"},
+        {"negative size", "x = -3, y = 1\n3o!", "not an RLE pattern: line 1: bad RLE header"},
+        {"unknown item", "x = 3, y = 1, z = 2\n3o!", "not an RLE pattern: line 1: bad RLE header"},
+        {"empty rule", "x = 3, y = 1, rule =\n3o!", "not an RLE pattern: line 1: bad RLE header"},
+        {"run count 0", "x = 1, y = 1\n0o!", "not an RLE pattern: line 2: run count 0"},
         {"huge live run", "x = 0, y = 0\n999999999o!", std::string(TooLargeReason)},
         {"count beyond any integer", "x = 0, y = 0\n" + std::string(40, '9') + "o!",
          std::string(TooLargeReason)},
@@ -208,13 +243,16 @@ TEST(PatternFormats, Cells) {
         {"cells moved to the origin", "...\n\n..O\n...\n\n", "", {{0, 0}}},
         {"empty file", "", "", {}},
         {"widest pattern", "O" + std::string(158, '.') + "O", "", {{0, 0}, {159, 0}}},
+        {"lower-case o", "!Name: x\n.o.\n..o\nooo\n", "x", GliderCells},
+        {"indented rows, as pages show them", "    .O\n    ..O\n    OOO\n", "", GliderCells},
+        {"blanks before a row are dead cells", "O\n .O\n", "", {{0, 0}, {2, 1}}},
     };
     ExpectReads("P.CELLS", reads);
 
     const Refused refused[] = {
-        {"lower-case o", "!Name: x\n.o.\n", "line 2: 'o' is not . or O"},
-        {"garbage", "..x..\n", "line 1: 'x' is not . or O"},
-        {"blank before a row", "O\n .O\n", "line 2: ' ' is not . or O"},
+        {"garbage", "..x..\n", "not a plaintext pattern: line 1: 'x' is not . or O"},
+        {"a blank between cells", "O\nO O\n", "not a plaintext pattern: line 2: ' ' is not . or O"},
+        {"a tab before a row", "O\n\t.O\n", "not a plaintext pattern: line 2: '?' is not . or O"},
         {"too wide", "O" + std::string(159, '.') + "O", std::string(TooLargeReason)},
         {"too tall", Lines(100, "O"), std::string(TooLargeReason)},
     };
@@ -240,6 +278,8 @@ TEST(PatternFormats, Life105) {
          "Pair",
          {{0, 0}, {1, 0}}},
         {"read so whatever the name", "#Life 1.05\n#P 0 0\n*", "", {{0, 0}}},
+        {"a glider far from the origin", "#Life 1.05\n#P 1000000 1000000\n.*\n..*\n***\n", "",
+         GliderCells},
         {"#P without coordinates is #P 0 0",
          "#Life 1.05\n#P -2 -1\n*\n#P\n*\n#P \t\n.*\n",
          "",
@@ -249,15 +289,22 @@ TEST(PatternFormats, Life105) {
 
     const Refused refused[] = {
         {"wrong rule", "#Life 1.05\n#R 34/34\n#P 0 0\n*\n", "rule 34/34 is not Life"},
-        {"#P without numbers", "#Life 1.05\n#P x y\n*\n", "line 2: bad #P line"},
-        {"#P with one number", "#Life 1.05\r\n#P 1\r\n*\r\n", "line 2: bad #P line"},
-        {"#P with three numbers", "#Life 1.05\r\n#P 1 2 3\r\n*\r\n", "line 2: bad #P line"},
-        {"O for a live cell", "#Life 1.05\n#P 0 0\n.*\n*O\n", "line 4: 'O' is not . or *"},
+        {"#P without numbers", "#Life 1.05\n#P x y\n*\n",
+         "not a Life 1.05 pattern: line 2: bad #P line"},
+        {"#P with one number", "#Life 1.05\r\n#P 1\r\n*\r\n",
+         "not a Life 1.05 pattern: line 2: bad #P line"},
+        {"#P with three numbers", "#Life 1.05\r\n#P 1 2 3\r\n*\r\n",
+         "not a Life 1.05 pattern: line 2: bad #P line"},
+        {"O for a live cell", "#Life 1.05\n#P 0 0\n.*\n*O\n",
+         "not a Life 1.05 pattern: line 4: 'O' is not . or *"},
         {"blocks too far apart", "#Life 1.05\n#P 0 0\n*\n#P 160 0\n*\n",
          std::string(TooLargeReason)},
+        {"blocks far out, too far apart", "#Life 1.05\n#P 2000000 0\n*\n#P 3000000 0\n*\n",
+         std::string(TooLargeReason)},
         // Read as one place, the two blocks would make a single cell.
-        {"blocks beyond the reader's bound", "#Life 1.05\n#P 2000000 0\n*\n#P 3000000 0\n*\n",
-         "line 2: coordinate out of range"},
+        {"blocks beyond the reader's bound",
+         "#Life 1.05\n#P 2000000000000000 0\n*\n#P 3000000000000000 0\n*\n",
+         "not a Life 1.05 pattern: line 2: coordinate out of range"},
     };
     ExpectRefused("P.LIF", refused);
 }
@@ -275,19 +322,35 @@ TEST(PatternFormats, Life106) {
         {"#P means nothing here", "#Life 1.06\n#P 50 50\n0 0\n", "", {{0, 0}}},
         {"only the first line", "#Life 1.06", "", {}},
         {"just inside the reader's bound", "#Life 1.06\n999999 -999999\n", "", {{0, 0}}},
+        {"a glider at (1000000, 1000000)",
+         "#Life 1.06\n1000001 1000000\n1000002 1000001\n1000000 1000002\n1000001 1000002\n"
+         "1000002 1000002\n",
+         "", GliderCells},
+        {"far out and negative",
+         "#Life 1.06\n-123456789012 -5\n-123456789011 -5\n",
+         "",
+         {{0, 0}, {1, 0}}},
+        {"without its first line, as pasted", "0 -1\n1 0\n-1 1\n0 1\n1 1\n", "", GliderCells},
     };
     ExpectReads("P.LIF", reads);
 
     const Refused refused[] = {
-        {"three numbers", "#Life 1.06\n0 0\n1 2 3\n", "line 3 is not a cell line"},
-        {"one number", "#Life 1.06\n1\n", "line 2 is not a cell line"},
-        {"garbage", "#Life 1.06\n\x01\x02 b\n", "line 2 is not a cell line"},
+        {"three numbers", "#Life 1.06\n0 0\n1 2 3\n",
+         "not a Life 1.06 pattern: line 3 is not a cell line"},
+        {"one number", "#Life 1.06\n1\n", "not a Life 1.06 pattern: line 2 is not a cell line"},
+        {"garbage", "#Life 1.06\n\x01\x02 b\n",
+         "not a Life 1.06 pattern: line 2 is not a cell line"},
+        {"without its first line, three numbers", "0 0\n1 2 3\n",
+         "not a Life 1.06 pattern: line 2 is not a cell line"},
         {"wrong rule", "#Life 1.06\n#R 3/23\n0 0\n", "rule 3/23 is not Life"},
         {"too wide", "#Life 1.06\n0 0\n160 0\n", std::string(TooLargeReason)},
         {"too tall, far apart", "#Life 1.06\n0 -999999\n0 999999\n", std::string(TooLargeReason)},
+        {"far out, too far apart", "#Life 1.06\n-2000000 5\n-3000000 5\n",
+         std::string(TooLargeReason)},
         // Read as one place, the two cells would make a single cell.
-        {"cells beyond the reader's bound", "#Life 1.06\n-2000000 5\n-3000000 5\n",
-         "line 2: coordinate out of range"},
+        {"cells beyond the reader's bound",
+         "#Life 1.06\n-2000000000000000 5\n-3000000000000000 5\n",
+         "not a Life 1.06 pattern: line 2: coordinate out of range"},
     };
     ExpectRefused("P.LIF", refused);
 }
@@ -323,10 +386,24 @@ TEST(PatternFormats, LifFilesWhoseDescriptionNamesALifeFormat) {
     ExpectReads("P.LIF", reads);
     ExpectReads("P.RLE", reads);
 
+    // Any description the write dialog takes, however it looks, under a name that does not say
+    // the format it looks like.
+    std::vector<Reads> written;
+    for (const char* description : {"x = 3, y = 3", "!Name: Glider", "0  2", ".O.", "bo$2bo$3o!"}) {
+        glider.description = description;
+        written.push_back(
+            {description, FormatLif(glider), description, Shifted(GliderCells, 2, 3)});
+    }
+    ExpectReads("P.LIF", written);
+    ExpectReads("PATTERN", written);
+
     const Refused refused[] = {
-        {"Life 1.06 by hand, three numbers", "#Life 1.06\n1 2 3\n", "line 2 is not a cell line"},
-        {"Life 1.06 by hand, one number", "#Life 1.06\r\n1\r\n", "line 2 is not a cell line"},
-        {"neither, Life 1.05 gives the reason", "#Life 1.05\n#P x y\n*\n", "line 2: bad #P line"},
+        {"Life 1.06 by hand, three numbers", "#Life 1.06\n1 2 3\n",
+         "not a Life 1.06 pattern: line 2 is not a cell line"},
+        {"Life 1.06 by hand, one number", "#Life 1.06\r\n1\r\n",
+         "not a Life 1.06 pattern: line 2 is not a cell line"},
+        {"neither, Life 1.05 gives the reason", "#Life 1.05\n#P x y\n*\n",
+         "not a Life 1.05 pattern: line 2: bad #P line"},
     };
     ExpectRefused("P.LIF", refused);
 }
@@ -378,7 +455,8 @@ TEST_F(PatternFormatsDialog, RefusedFileIsShownAndTheFieldSurvives) {
     const Case cases[] = {
         {"P.RLE", "x = 3, y = 1, rule = B36/S23\n3o!\n",
          "Can't read p.rle:\r\nrule B36/S23 is not Life\r\n"},
-        {"P.CELLS", ".O\nOO\n.o\n", "Can't read p.cells:\r\nline 3: 'o' is not . or O\r\n"},
+        {"P.CELLS", ".O\nOO\n.x\n",
+         "Can't read p.cells:\r\nnot a plaintext pattern:\r\nline 3: 'x' is not . or O\r\n"},
         {"P.LIF", "#Life 1.05\n#P 0 0\n**\n#R 34/34\n",
          "Can't read p.LIF:\r\nrule 34/34 is not Life\r\n"},
         {"P6.LIF", "#Life 1.06\n-80 0\n80 0\n",

@@ -300,11 +300,11 @@ TEST_F(ReadLifeFileTest, FailureIsShownAndTheFieldSurvives) {
     };
     const Case cases[] = {
         {"token that is no integer", "d\r\n1  1\r\n2  2\r\n3  three\r\n",
-         "Can't read p.LIF:\r\nline 4 is not a cell line\r\n"},
+         "Can't read p.LIF:\r\nnot a .LIF pattern:\r\nline 4 is not a cell line\r\n"},
         {"offset outside the format", "d\r\n1  1\r\n0  99\r\n",
-         "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
+         "Can't read p.LIF:\r\nnot a .LIF pattern:\r\nline 3: offset out of range\r\n"},
         {"negative offset", "d\r\n1  1\r\n-1  5\r\n",
-         "Can't read p.LIF:\r\nline 3: offset out of range\r\n"},
+         "Can't read p.LIF:\r\nnot a .LIF pattern:\r\nline 3: offset out of range\r\n"},
     };
     const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {

@@ -13,6 +13,9 @@ using namespace lif_test;
 
 namespace {
 
+// The name field as it is printed, the other formats that can be typed beside it.
+constexpr std::string_view NameField = "[_       .LIF] or .rle, .cells\r[";
+
 // Description, name, then the corner phase from (40, 50) and the stretch phase.
 std::string SaveKeys(std::string_view description, std::string_view name, std::string corner,
                      std::string stretch) {
@@ -174,7 +177,7 @@ TEST(WriteLifeFile, GliderExample) {
     EXPECT_TRUE(run.FieldUnchanged());
     EXPECT_TRUE(FieldIsClean());
     EXPECT_NE(run.printed.find("          -- Write a Life File. --\r\n"), std::string::npos);
-    EXPECT_NE(run.printed.find("[_       .LIF]\r["), std::string::npos);
+    EXPECT_NE(run.printed.find(std::string(NameField)), std::string::npos);
     EXPECT_NE(run.printed.find("Stretch the box to cover the area to \r\n"), std::string::npos);
 }
 
@@ -203,10 +206,47 @@ TEST(WriteLifeFile, EmptyNameIsAskedForAgain) {
                               "d{Enter}{Enter}.LIF{Enter}glider{Enter}  ", folder.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"glider.LIF"});
-    EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" +
-                               Repeat("[_       .LIF]\r[", 3) + "Move to upper left"),
+    EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" + Repeat(NameField, 3) +
+                               "Move to upper left"),
               std::string::npos)
         << run.printed;
+}
+
+// A name whose cut form loses the ending that chooses its format is asked for again with the
+// reason; what is cut from another name is dropped as ever.
+TEST(WriteLifeFile, NamesTooLongForTheirFormatAreAskedForAgain) {
+    struct Case {
+        const char* typed;
+        const char* reason; // "" when the name is taken at once
+        const char* file;   // written after "glider.rle" when asked again
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"pattern.cells",  "name too long for .cells:\r\nat most 12 characters\r\n", "glider.rle"},
+        {"GUN1.CELLS.X",   "",                                                    "GUN1.CELLS.X"},
+        {"longname1.rle",  "name too long for .rle:\r\nat most 12 characters\r\n",   "glider.rle"},
+        {"LONGNAME.RLE",   "",                                                    "LONGNAME.RLE"},
+        {"abcdef.cells",   "",                                                    "abcdef.cells"},
+        {"abcdefg.cells",  "name too long for .cells:\r\nat most 12 characters\r\n", "glider.rle"},
+        {"longername.lif", "",                                                    "longername.l"},
+        {"ABCDEFGHIJKLM",  "",                                                    "ABCDEFGHIJKL"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const bool again = *c.reason != '\0';
+        DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner,
+                                  std::string("Glider{Enter}") + c.typed + "{Enter}" +
+                                      (again ? "glider.rle{Enter}" : "") + "  ",
+                                  folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.typed;
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{c.file}) << c.typed;
+        const std::string asked = again ? std::string(NameField) + c.reason : "";
+        EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" + asked +
+                                   std::string(NameField) + "Move to upper left"),
+                  std::string::npos)
+            << c.typed << run.printed;
+    }
 }
 
 // Esc in either typed line leaves the dialog at once: no file is written or replaced, and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/dos_text/dos_text.h"
@@ -14,6 +15,10 @@ using Coordinate = std::int64_t;
 // Run counts beyond this are held at it, so that no hostile count can overflow a coordinate;
 // a run that long makes any pattern with live cells on both sides of it too large anyway.
 constexpr Coordinate MaxRunCount = 1000000;
+
+// Coordinates are read up to this size, far beyond any pattern's place, so that the distance
+// of any two of them still fits a Coordinate.
+constexpr Coordinate CoordinateBound = 1000000000000000;
 
 // Every set of cells that fits the format's extent lies within this window around the first
 // live cell, which stands at the window's middle cell (LifColumns - 1, LifRows - 1); so the
@@ -116,23 +121,59 @@ TaggedLine SplitTag(std::string_view line) {
     return {line[1], line.substr(2)};
 }
 
-// True when `text` holds exactly as many integers as `values`, each read as the numbers of a
-// .LIF cell line are read.
-bool ReadIntegers(std::string_view text, std::span<long> values) {
-    TextReader reader = MakeTextReader(text);
-    for (long& value : values) {
-        if (SkipToEndOfText(reader) || !ReadTextInteger(reader, value)) {
+// One integer as the numbers of a .LIF cell line are written: an optional sign, then decimal
+// digits or "$" and hexadecimal digits. A value beyond CoordinateBound is held just past it.
+bool ParseCoordinate(std::string_view token, Coordinate& value) {
+    bool negative = !token.empty() && token.front() == '-';
+    if (!token.empty() && (token.front() == '-' || token.front() == '+')) {
+        token.remove_prefix(1);
+    }
+    int base = 10;
+    if (!token.empty() && token.front() == '$') {
+        base = 16;
+        token.remove_prefix(1);
+    }
+    if (token.empty()) {
+        return false;
+    }
+    value = 0;
+    for (char c : token) {
+        char lower = LowerAscii(c);
+        int digit = c >= '0' && c <= '9'                         ? c - '0'
+                    : base == 16 && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10
+                                                                 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = std::min(value * base + digit, CoordinateBound);
+    }
+    value = negative ? -value : value;
+    return true;
+}
+
+// True when `text` holds exactly as many integers as `values`, blanks between them.
+bool ReadIntegers(std::string_view text, std::span<Coordinate> values) {
+    std::size_t at = 0;
+    for (Coordinate& value : values) {
+        while (at < text.size() && IsBlankCode(text[at])) {
+            ++at;
+        }
+        std::size_t start = at;
+        while (at < text.size() && !IsBlankCode(text[at])) {
+            ++at;
+        }
+        if (!ParseCoordinate(text.substr(start, at - start), value)) {
             return false;
         }
     }
-    return SkipToEndOfText(reader);
+    return Trim(text.substr(at)).empty();
 }
 
-// The integer reader holds larger values at its bound, where cells far apart would fall on one
-// place: a coordinate that reaches the bound is refused rather than read as another.
-std::string CoordinateProblem(int line, std::span<const long> values) {
-    for (long value : values) {
-        if (value <= -TextIntegerBound || value >= TextIntegerBound) {
+// Two coordinates that reach the bound could stand for places far apart: they are refused
+// rather than read as one.
+std::string CoordinateProblem(int line, std::span<const Coordinate> values) {
+    for (Coordinate value : values) {
+        if (value <= -CoordinateBound || value >= CoordinateBound) {
             return LineProblem(line, ": coordinate out of range");
         }
     }
@@ -143,13 +184,18 @@ std::string BadCharacter(int line, char c, std::string_view expected) {
     return LineProblem(line, ": '" + std::string(1, c) + "' is not " + std::string(expected));
 }
 
-// One row of a picture format, starting at (x, y): `dead` and the `live` characters, blanks at
-// the end ignored, the cells right of a short row dead.
+// One row of a picture format, starting at (x, y): `dead` and the `live` characters; blanks
+// before the row are dead cells, as an indented picture shows them, and blanks at its end are
+// ignored; the cells right of a short row are dead.
 std::string ReadPictureRow(std::string_view row, char dead, std::string_view live,
                            std::string_view expected, int line, Coordinate x, Coordinate y,
                            CellSet& cells) {
     row = TrimEnd(row);
-    for (std::size_t i = 0; i < row.size(); ++i) {
+    std::size_t i = 0;
+    while (i < row.size() && row[i] == ' ') {
+        ++i;
+    }
+    for (; i < row.size(); ++i) {
         if (live.find(row[i]) != std::string_view::npos) {
             if (!AddCell(cells, x + static_cast<Coordinate>(i), y)) {
                 return std::string(TooLargeReason);
@@ -164,7 +210,7 @@ std::string ReadPictureRow(std::string_view row, char dead, std::string_view liv
 using ParseFormat = std::string (*)(TextReader& reader, CellSet& cells, std::string& description);
 
 // Plaintext: "!" lines are comments, the first "!Name:" gives the description; every other
-// line is a row of "." (dead) and "O" or "*" (live), an empty line a dead row.
+// line is a row of "." (dead) and "O", "o" or "*" (live), an empty line a dead row.
 std::string ParseCells(TextReader& reader, CellSet& cells, std::string& description) {
     constexpr std::string_view NameTag = "!Name:";
     Coordinate y = 0;
@@ -177,7 +223,7 @@ std::string ParseCells(TextReader& reader, CellSet& cells, std::string& descript
             }
             continue;
         }
-        std::string reason = ReadPictureRow(text, '.', "O*", ". or O", line, 0, y, cells);
+        std::string reason = ReadPictureRow(text, '.', "Oo*", ". or O", line, 0, y, cells);
         if (!reason.empty()) {
             return reason;
         }
@@ -198,9 +244,10 @@ std::string ReadRleComment(std::string_view line, std::string& description) {
     return {};
 }
 
-// "x = 3, y = 3, rule = B3/S23": x and y are required, the rule may follow as the last item
-// and holds commas of its own in some notations (a bounded grid's "B3/S23:T160,100"). The
-// sizes are checked but not used: the cells give the extent, and a wrong header loses nothing.
+// "x = 3, y = 3, rule = B3/S23", the keys in any letter case: x and y are required, the rule
+// may follow as the last item and holds commas of its own in some notations (a bounded grid's
+// "B3/S23:T160,100"). The sizes are checked but not used: the cells give the extent, and a
+// wrong header loses nothing.
 bool ReadRleHeader(std::string_view text, std::string_view& rule) {
     bool has_x = false;
     bool has_y = false;
@@ -213,33 +260,50 @@ bool ReadRleHeader(std::string_view text, std::string_view& rule) {
             return false;
         }
         std::string_view key = Trim(item.substr(0, equals));
-        if (key == "rule") {
+        if (SameIgnoringCase(key, "rule")) {
             rule = Trim(text.substr(start + equals + 1));
             return has_x && has_y && !rule.empty();
         }
-        long size = 0;
-        if ((key != "x" && key != "y") || !ReadIntegers(item.substr(equals + 1), {&size, 1}) ||
-            size < 0) {
+        Coordinate size = 0;
+        bool is_x = SameIgnoringCase(key, "x");
+        if ((!is_x && !SameIgnoringCase(key, "y")) ||
+            !ReadIntegers(item.substr(equals + 1), {&size, 1}) || size < 0) {
             return false;
         }
-        (key == "x" ? has_x : has_y) = true;
+        (is_x ? has_x : has_y) = true;
         start = comma + 1;
     }
     return has_x && has_y;
 }
 
-// The runs after the header: an optional count, then "b" (dead), "o" (live) or "$" (end of
-// row); "!" ends the pattern, and so does the end of the file when the "!" is missing. Blanks
-// and line ends may stand anywhere. Only two-state Life is read: the other letters of the
-// multi-state notation are refused.
-std::string ReadRleRuns(TextReader& reader, CellSet& cells) {
+// The characters of RLE runs: counts, the two-state letters and those of the multi-state form
+// ("." dead, "A" live), row ends and the end mark.
+bool IsRunCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == 'b' || c == 'o' || c == '.' || c == 'A' || c == '$' ||
+           c == '!' || IsBlankCode(c);
+}
+
+// The runs after the header: an optional count, then "b" or "." (dead), "o" or "A" (live), or
+// "$" (end of row); "!" ends the pattern, and so does the end of the file when the "!" is
+// missing. Blanks and line ends may stand anywhere, and "#" lines between the runs are the
+// comments they are before the header. Only two-state Life is read: the other letters of the
+// multi-state form are refused.
+std::string ReadRleRuns(TextReader& reader, CellSet& cells, std::string& description) {
     Coordinate x = 0;
     Coordinate y = 0;
     Coordinate count = 0;
     bool counted = false;
     while (!AtEndOfText(reader)) {
         int line = reader.line;
-        for (char c : ReadTextLineView(reader)) {
+        std::string_view text = ReadTextLineView(reader);
+        if (Trim(text).starts_with('#')) {
+            std::string reason = ReadRleComment(Trim(text), description);
+            if (!reason.empty()) {
+                return reason;
+            }
+            continue;
+        }
+        for (char c : text) {
             if (c >= '0' && c <= '9') {
                 count = std::min(count * 10 + (c - '0'), MaxRunCount);
                 counted = true;
@@ -259,6 +323,7 @@ std::string ReadRleRuns(TextReader& reader, CellSet& cells) {
             counted = false;
             switch (c) {
             case 'b':
+            case '.':
                 x += run;
                 break;
             case '$':
@@ -266,6 +331,7 @@ std::string ReadRleRuns(TextReader& reader, CellSet& cells) {
                 y += run;
                 break;
             case 'o':
+            case 'A':
                 for (Coordinate end = x + run; x < end; ++x) {
                     if (!AddCell(cells, x, y)) {
                         return std::string(TooLargeReason);
@@ -280,13 +346,21 @@ std::string ReadRleRuns(TextReader& reader, CellSet& cells) {
     return {};
 }
 
-// RLE: "#" lines and blank lines, the header, then the runs.
+// A line of nothing but the characters of runs, at least one of them neither a digit nor a
+// blank.
+bool IsRunLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), IsRunCharacter) &&
+           line.find_first_not_of("0123456789 \t") != std::string_view::npos;
+}
+
+// RLE: "#" lines and blank lines, the header, then the runs; without a header the runs start
+// at the first line that holds only their characters.
 std::string ParseRle(TextReader& reader, CellSet& cells, std::string& description) {
     for (;;) {
         if (AtEndOfText(reader)) {
             return "no RLE header";
         }
-        int line = reader.line;
+        TextReader at_line = reader;
         std::string_view text = Trim(ReadTextLineView(reader));
         if (text.empty()) {
             continue;
@@ -299,8 +373,10 @@ std::string ParseRle(TextReader& reader, CellSet& cells, std::string& descriptio
             continue;
         }
         std::string_view rule;
-        if (!ReadRleHeader(text, rule)) {
-            return LineProblem(line, ": bad RLE header");
+        if (IsRunLine(text)) {
+            reader = at_line;
+        } else if (!ReadRleHeader(text, rule)) {
+            return LineProblem(at_line.line, ": bad RLE header");
         }
         if (!rule.empty()) {
             std::string reason = RuleProblem(rule);
@@ -308,25 +384,38 @@ std::string ParseRle(TextReader& reader, CellSet& cells, std::string& descriptio
                 return reason;
             }
         }
-        return ReadRleRuns(reader, cells);
+        return ReadRleRuns(reader, cells, description);
     }
+}
+
+// Moves past the blank lines before a text's first line that holds something, and returns
+// that line.
+std::string_view ReadFirstLine(TextReader& reader) {
+    std::string_view line;
+    while (!AtEndOfText(reader) && Trim(line = ReadTextLineView(reader)).empty()) {
+    }
+    return line;
 }
 
 // Life 1.05 and 1.06 after their first line: "#D" lines offer the description, "#N" stands for
 // Life's own rule, "#R" names a rule in the survival/birth digits; other "#" lines are
 // comments. Life 1.05 then has "#P x y" blocks of rows of "." and "*", each row one below the
 // last, all blocks placed from one common origin (rows before the first "#P" start at 0 0);
-// Life 1.06 has one "x y" line per live cell, blank lines aside.
+// Life 1.06 has one "x y" line per live cell, blank lines aside. Without its first line, as it
+// is often copied, Life 1.06 starts with a cell line.
 std::string ParseLifeLines(TextReader& reader, CellSet& cells, std::string& description,
                            bool blocks) {
-    ReadTextLineView(reader);
+    TextReader at_first = reader;
+    if (!ReadFirstLine(reader).starts_with("#Life")) {
+        reader = at_first;
+    }
     Coordinate block_x = 0;
     Coordinate row_y = 0;
     while (!AtEndOfText(reader)) {
         int line = reader.line;
         std::string_view text = TrimEnd(ReadTextLineView(reader));
         std::string reason;
-        long at[2] = {0, 0};
+        Coordinate at[2] = {0, 0};
         if (text.starts_with('#')) {
             TaggedLine tagged = SplitTag(text);
             if (tagged.tag == 'D') {
@@ -345,7 +434,7 @@ std::string ParseLifeLines(TextReader& reader, CellSet& cells, std::string& desc
         } else if (blocks) {
             reason = ReadPictureRow(text, '.', "*", ". or *", line, block_x, row_y, cells);
             ++row_y;
-        } else if (!text.empty()) {
+        } else if (!Trim(text).empty()) {
             if (!ReadIntegers(text, at)) {
                 return LineProblem(line, NotCellLine);
             }
@@ -437,8 +526,135 @@ bool ReadRule(std::string_view text, unsigned& birth, unsigned& survival) {
     return has_birth && has_survival;
 }
 
-// "rule " and " is not Life" leave this much of a reason's 40 characters to the rule.
-constexpr std::size_t ShownRuleLength = 23;
+// Rule names are shown whole up to this length: no notation's names come near it.
+constexpr std::size_t ShownRuleLength = 100;
+
+// The rule as a reason shows it: blanks at its ends dropped, an endless one cut.
+std::string ShownRule(std::string_view rule) {
+    rule = Trim(rule);
+    return rule.size() <= ShownRuleLength ? std::string(rule)
+                                          : std::string(rule.substr(0, ShownRuleLength)) + "...";
+}
+
+// Life's counts as a rule without blanks gives them.
+bool IsLifeRule(std::string_view compact) {
+    unsigned birth = 0;
+    unsigned survival = 0;
+    return SameIgnoringCase(compact, "Life") ||
+           (ReadRule(compact, birth, survival) && birth == LifeBirth && survival == LifeSurvival);
+}
+
+// What a text's lines show of its format, blank lines aside: the first line of Life 1.05 or
+// 1.06; an RLE header after "#" lines; a first line holding two integers, as Life 1.06 is
+// copied without its first line; a plaintext "!" comment first, or rows of "." and "O" only;
+// RLE runs ending in "!" after "#" lines. Nothing when the lines show none of these, as in
+// .LIF, whose first line is any text.
+std::optional<PatternFormat> ShownFormat(std::string_view text) {
+    TextReader reader = MakeTextReader(text);
+    Coordinate at[2] = {0, 0};
+    if (ReadIntegers(ReadTextLineView(reader), at)) {
+        return PatternFormat::Life106;
+    }
+    reader = MakeTextReader(text);
+    std::string_view first = Trim(ReadFirstLine(reader));
+    if (first == "#Life 1.05") {
+        return PatternFormat::Life105;
+    }
+    if (first == "#Life 1.06") {
+        return PatternFormat::Life106;
+    }
+    if (first.starts_with('!')) {
+        return PatternFormat::Cells;
+    }
+    bool pictures = true;
+    bool runs = true;
+    bool ends_runs = false;
+    bool after_comments = false;
+    for (std::string_view line = first;; line = Trim(ReadTextLineView(reader))) {
+        bool leading_comment = !after_comments && line.starts_with('#');
+        if (!leading_comment && !line.empty()) {
+            std::string_view rule;
+            if (!after_comments && ReadRleHeader(line, rule)) {
+                return PatternFormat::Rle;
+            }
+            after_comments = true;
+            pictures = pictures && first.front() != '#' &&
+                       line.find_first_not_of(".Oo* ") == std::string_view::npos;
+            runs = runs && IsRunLine(line);
+            ends_runs = ends_runs || line.find('!') != std::string_view::npos;
+        }
+        // .LIF cell lines are neither rows nor runs: one of them settles it.
+        if (AtEndOfText(reader) || (after_comments && !pictures && !runs)) {
+            break;
+        }
+    }
+    if (!after_comments) {
+        return std::nullopt;
+    }
+    if (pictures) {
+        return PatternFormat::Cells;
+    }
+    if (runs && ends_runs) {
+        return PatternFormat::Rle;
+    }
+    return std::nullopt;
+}
+
+// Whether a reader's reason says that the text is not in its format; a rule of another Life or
+// a pattern too large are no fault of the format.
+bool IsFormatFault(const std::string& reason) {
+    return !reason.empty() && reason != TooLargeReason && !reason.starts_with("rule ");
+}
+
+// The reason with the format it names, where the text is not in it.
+std::string NamedProblem(PatternFormat format, const std::string& reason) {
+    if (!IsFormatFault(reason)) {
+        return reason;
+    }
+    switch (format) {
+    case PatternFormat::Rle:
+        return "not an RLE pattern: " + reason;
+    case PatternFormat::Cells:
+        return "not a plaintext pattern: " + reason;
+    case PatternFormat::Life105:
+        return "not a Life 1.05 pattern: " + reason;
+    case PatternFormat::Life106:
+        return "not a Life 1.06 pattern: " + reason;
+    case PatternFormat::Lif:
+        break;
+    }
+    return "not a .LIF pattern: " + reason;
+}
+
+// The length of the UTF-8 sequence at the start of `text` that encodes a character that is no
+// control character; 0 when there is none.
+std::size_t PrintableSequence(std::string_view text) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7F) {
+        return 1;
+    }
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || text.size() < length) {
+        return 0;
+    }
+    // The second byte's range rules out overlong forms, surrogates and code points past 10FFFFh.
+    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    // U+0080 to U+009F are control characters too, which some terminals obey.
+    return lead == 0xC2 && byte(1) < 0xA0 ? 0 : length;
+}
 
 // The smallest box around the live cells, in offsets; no cell gives an empty box.
 struct LiveBox {
@@ -500,44 +716,65 @@ struct RleWriter {
 
 } // namespace
 
+std::string BlankedText(std::string_view content) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    constexpr std::string_view NoBreakSpace = "\xC2\xA0";
+    if (content.starts_with(ByteOrderMark)) {
+        content.remove_prefix(ByteOrderMark.size());
+    }
+    std::string text;
+    if (content.find(ByteOrderMark.front()) == std::string_view::npos &&
+        content.find(NoBreakSpace.front()) == std::string_view::npos) {
+        return text.assign(content);
+    }
+    text.reserve(content.size());
+    while (!content.empty()) {
+        std::size_t skip = content.starts_with(ByteOrderMark)  ? ByteOrderMark.size()
+                           : content.starts_with(NoBreakSpace) ? NoBreakSpace.size()
+                                                               : 0;
+        text += skip != 0 ? ' ' : content.front();
+        content.remove_prefix(std::max<std::size_t>(skip, 1));
+    }
+    return text;
+}
+
 PatternFormat FormatOf(std::string_view name, std::string_view content) {
-    TextReader reader = MakeTextReader(content);
-    std::string_view first = TrimEnd(ReadTextLineView(reader));
-    if (first == "#Life 1.05") {
-        return PatternFormat::Life105;
-    }
-    if (first == "#Life 1.06") {
-        return PatternFormat::Life106;
-    }
-    return WrittenFormatOf(name);
+    return ShownFormat(BlankedText(content)).value_or(WrittenFormatOf(name));
 }
 
 std::string ParsePatternFile(std::string_view name, std::string_view content, LifPattern& pattern) {
-    PatternFormat format = FormatOf(name, content);
-    ParseFormat parse = ParserOf(format);
-    bool names_life_format = format == PatternFormat::Life105 || format == PatternFormat::Life106;
-    // The save dialog writes "#Life 1.05" or "#Life 1.06" as the first line of a .LIF file whose
-    // description the user typed so. Such a file, byte for byte as the .LIF writer gives it, is
-    // that .LIF file even where its cell lines would also read as Life 1.06 (which would move
-    // them to the origin and drop the description).
-    if (parse == nullptr || (names_life_format && IsWrittenLif(content))) {
-        return ParseLif(content, pattern);
+    PatternFormat named = WrittenFormatOf(name);
+    std::string text = BlankedText(content);
+    PatternFormat format = ShownFormat(text).value_or(named);
+    // The save dialog writes any description as the first line of a .LIF file, "#Life 1.06"
+    // or "x = 3, y = 3" too: a file byte for byte as the .LIF writer gives it is that .LIF
+    // file, unless its name, too, says the format its lines show.
+    // Only a text with a byte-order mark or a no-break space reads otherwise than it is written.
+    if (format == PatternFormat::Lif && text == content) {
+        return VisibleText(NamedProblem(format, ParseLif(text, pattern)));
+    }
+    bool written = IsWrittenLif(content);
+    if (format == PatternFormat::Lif || (format != named && written)) {
+        return VisibleText(
+            NamedProblem(PatternFormat::Lif, ParseLif(written ? content : text, pattern)));
     }
     pattern = LifPattern{};
     CellSet cells;
-    TextReader reader = MakeTextReader(content);
-    std::string reason = parse(reader, cells, pattern.description);
+    TextReader reader = MakeTextReader(text);
+    std::string reason = ParserOf(format)(reader, cells, pattern.description);
     if (reason.empty()) {
         MoveToOrigin(cells, pattern);
         return reason;
     }
-    // Written by hand: rows of Life 1.05 never read as .LIF cell lines, so a file that reads
-    // only as .LIF is one. Life 1.06 lines are .LIF's own, and the lenient .LIF reading would
-    // take a broken Life 1.06 file (three numbers on a line) for a .LIF one: its reason stands.
-    if (format == PatternFormat::Life105 && ParseLif(content, pattern).empty()) {
+    // A .LIF file by hand whose description only looks like another format: its cell lines are
+    // no lines of the other formats but Life 1.06, where the lenient .LIF reading would take a
+    // broken file (three numbers on a line) for a .LIF one: that reason stands. Without a cell
+    // line, any text of one line would be a .LIF file.
+    if (format != PatternFormat::Life106 && IsFormatFault(reason) &&
+        ParseLif(text, pattern).empty() && pattern.live.any()) {
         return {};
     }
-    return reason;
+    return VisibleText(NamedProblem(format, reason));
 }
 
 std::string RuleProblem(std::string_view rule) {
@@ -550,15 +787,23 @@ std::string RuleProblem(std::string_view rule) {
     if (compact.empty()) {
         return "rule missing";
     }
-    if (SameIgnoringCase(compact, "Life")) {
-        return {};
+    // "B3/S23:T72,48": the counts, then the grid they run on, of its own size and edges.
+    std::size_t grid = compact.find(':');
+    if (IsLifeRule(std::string_view(compact).substr(0, grid))) {
+        return grid == std::string::npos ? std::string()
+                                         : "rule " + ShownRule(rule) + " is a bounded grid";
     }
-    unsigned birth = 0;
-    unsigned survival = 0;
-    if (ReadRule(compact, birth, survival) && birth == LifeBirth && survival == LifeSurvival) {
-        return {};
+    return "rule " + ShownRule(rule) + " is not Life";
+}
+
+std::string VisibleText(std::string_view text) {
+    std::string visible;
+    while (!text.empty()) {
+        std::size_t length = PrintableSequence(text);
+        visible += length == 0 ? std::string_view("?") : text.substr(0, length);
+        text.remove_prefix(std::max<std::size_t>(length, 1));
     }
-    return "rule " + std::string(Trim(rule).substr(0, ShownRuleLength)) + " is not Life";
+    return visible;
 }
 
 PatternFormat WrittenFormatOf(std::string_view name) {
@@ -569,6 +814,16 @@ PatternFormat WrittenFormatOf(std::string_view name) {
         return PatternFormat::Cells;
     }
     return PatternFormat::Lif;
+}
+
+std::string CutNameProblem(std::string_view typed) {
+    for (std::string_view extension : {".rle", ".cells"}) {
+        if (HasExtension(typed, extension) && !HasExtension(CompleteLifName(typed), extension)) {
+            return "name too long for " + std::string(extension) + ": at most " +
+                   std::to_string(DosNameLength) + " characters";
+        }
+    }
+    return {};
 }
 
 std::string FormatRle(const LifPattern& pattern) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/desktop.h"
@@ -18,11 +19,12 @@ constexpr int UsageError = 2;
 
 constexpr const char* Usage =
     "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
-    "                        [--trace FILE] [FILE]\n"
+    "                        [--trace FILE] [[--] FILE]\n"
     "       vivarix-headless --help | --version\n"
     "\n"
     "Runs the program, typing the script's keys whenever it waits for one; the field opens\n"
-    "on the pattern FILE, centred, when one is given.\n"
+    "on the pattern FILE, centred, when one is given (any pattern file, told by its\n"
+    "content; after -- a FILE may start with -).\n"
     "  --keys TEXT       the script itself\n"
     "  --script FILE     the script from a file (its line ends are ignored)\n"
     "  --dir DIR         the program's current directory\n"
@@ -111,7 +113,7 @@ HandedPattern ReadStartPattern(const std::string& path) {
     HandedPattern pattern = PatternFromFile(path);
     const std::string reason = HandedPatternProblem(pattern);
     if (!reason.empty()) {
-        throw std::runtime_error(path + ": " + reason);
+        throw std::runtime_error(VisibleText(path) + ": " + reason);
     }
     return pattern;
 }
@@ -120,20 +122,25 @@ enum class Action { Run, Help, Version };
 
 Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
     bool have_script = false;
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option == "--help" || option == "-h") {
-            return Action::Help;
+        if (option == "--" && !options_ended) {
+            options_ended = true; // what follows is a FILE whatever it starts with
+            continue;
         }
-        if (option == "--version") {
-            return Action::Version;
-        }
-        if (!option.starts_with('-')) {
+        if (options_ended || !option.starts_with('-')) {
             if (options.start_pattern) {
                 throw UsageFault("only one FILE");
             }
             options.start_pattern = ReadStartPattern(argv[i]);
             continue;
+        }
+        if (option == "--help" || option == "-h") {
+            return Action::Help;
+        }
+        if (option == "--version") {
+            return Action::Version;
         }
         if (i + 1 >= argc) {
             throw UsageFault(std::string(option) + ": unknown option or missing value");
@@ -179,10 +186,10 @@ int main(int argc, char** argv) {
         }
         return result.exit_status;
     } catch (const UsageFault& fault) {
-        std::cerr << "vivarix-headless: " << fault.what() << "\n\n" << Usage;
+        std::cerr << "vivarix-headless: " << VisibleText(fault.what()) << "\n\n" << Usage;
     } catch (const std::exception& failure) {
         // A malformed script, a FILE the program would refuse or a file the runner cannot use.
-        std::cerr << "vivarix-headless: " << failure.what() << '\n';
+        std::cerr << "vivarix-headless: " << VisibleText(failure.what()) << '\n';
     }
     return UsageError;
 }

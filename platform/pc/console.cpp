@@ -137,7 +137,7 @@ void WriteConsoleLine(std::string_view text) {
     PutConsoleText("\r\n");
 }
 
-std::optional<std::string> ReadTypedLine(int n) {
+std::optional<std::string> ReadTypedLine(int n, bool* tab) {
     // Where each echoed character was drawn, so that Backspace erases it even across a wrap.
     std::array<std::uint8_t, TypedLineChars> columns{};
     std::array<std::uint8_t, TypedLineChars> rows{};
@@ -150,6 +150,9 @@ std::optional<std::string> ReadTypedLine(int n) {
             return std::nullopt;
         } else if (code == KeyCode::Enter) {
             PutConsoleText("\r\n");
+            break;
+        } else if (code == KeyCode::Tab && tab != nullptr) {
+            *tab = true;
             break;
         } else if (code == KeyCode::Backspace) {
             if (!line.empty()) {

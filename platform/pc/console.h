@@ -59,8 +59,9 @@ void WriteConsoleLine(std::string_view text);
 // Backspace removes the last character from the line and the screen, Enter ends the line and
 // moves to the next one. Keeps the first n characters. Esc abandons the line: no line is
 // returned and the cursor stays after the echo. Extended keys and control codes other than
-// these are consumed and ignored; at most TypedLineChars characters are taken.
-std::optional<std::string> ReadTypedLine(int n);
+// these are consumed and ignored; at most TypedLineChars characters are taken. Given `tab`,
+// Tab ends the line too, where the cursor stands, and sets it; else Tab is ignored as well.
+std::optional<std::string> ReadTypedLine(int n, bool* tab = nullptr);
 constexpr int TypedLineChars = 127;
 
 // One of the closing generations has been written: the screen may show it before the next.

@@ -83,23 +83,29 @@ bool IsReadableFile(const std::string& path) {
     return regular;
 }
 
-// The entries of `folder` whose names equal `part` but for letter case, in name order so that
-// the choice among several does not depend on the order of the folder.
-std::vector<std::string> CaseVariants(const std::string& folder, std::string_view part) {
+// The names of the entries of `folder` that `take` accepts, in name order, so that what is
+// chosen or shown among them does not depend on the order of the folder.
+template <typename Take> std::vector<std::string> EntryNames(const std::string& folder, Take take) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return names;
     }
     while (const dirent* entry = readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name != part && SameIgnoringCase(name, part)) {
-            names.emplace_back(name);
+        if (take(std::string_view(entry->d_name))) {
+            names.emplace_back(entry->d_name);
         }
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The entries of `folder` whose names equal `part` but for letter case.
+std::vector<std::string> CaseVariants(const std::string& folder, std::string_view part) {
+    return EntryNames(folder, [&](std::string_view name) {
+        return name != part && SameIgnoringCase(name, part);
+    });
 }
 
 // The path of `part` inside `folder` that `accept` takes: the name as typed first, then its
@@ -401,6 +407,11 @@ std::string FindCollectionFolder(const std::string& exe_folder) {
         }
     }
     return {};
+}
+
+std::vector<std::string> ReadableFileNames(const std::string& folder) {
+    return EntryNames(folder,
+                      [&](std::string_view name) { return IsReadableFile(Join(folder, name)); });
 }
 
 std::string CollectionFolder() {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a typed name leads to for reading: a relative name is looked for in the current folder
 // first, then in the pattern collection. In each folder the name as typed and its case
@@ -25,6 +26,9 @@ ReadTarget FindReadTarget(std::string_view dos_name);
 
 // The path of FindReadTarget: empty when no file can be read under that name.
 std::string ResolveReadName(std::string_view dos_name);
+
+// The names of the regular, readable files in `folder`, in name order.
+std::vector<std::string> ReadableFileNames(const std::string& folder);
 
 // The folder of the shipped pattern collection: "patterns" beside the executable, else
 // ../share/vivarix/patterns from the executable's folder. Empty when neither exists.

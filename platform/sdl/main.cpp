@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/desktop.h"
 #include "platform/pc/frontend.h"
@@ -17,47 +18,54 @@ namespace {
 constexpr int UsageError = 2;
 
 constexpr const char* Usage =
-    "usage: vivarix [FILE]\n"
+    "usage: vivarix [[--] FILE]\n"
     "       vivarix --help | --version\n"
     "\n"
     "Plays Conway's Game of Life on an emulated CGA screen in a window, on the field of the\n"
-    "pattern FILE if one is given (.LIF, RLE, plaintext, Life 1.05 or 1.06). Keys: any key on\n"
-    "the title page, then the menus' letters; F1 opens the main menu while the field runs.\n"
-    "Alt+Enter: full screen; Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot,\n"
-    "Ctrl+Alt+F5 or Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures\n"
-    "folder; Ctrl+V, a dropped file: place a pattern; Ctrl+C: the field to the clipboard as\n"
-    "RLE; Ctrl+Z: undo a change of the field, Ctrl+Shift+Z or Ctrl+Y: redo it, Ctrl+R: reset\n"
-    "the field to the pattern its runs started from (the title shows the generation and the\n"
-    "live cells). Without a display, vivarix-headless runs the program under a key script.\n"
+    "pattern FILE if one is given (RLE, plaintext, Life 1.05 or 1.06, or .LIF, told by its\n"
+    "content; after -- a FILE may start with -). Keys: any key on the title page, then the\n"
+    "menus' letters; F1 opens the main menu while the field runs. Alt+Enter: full screen;\n"
+    "Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot, Ctrl+Alt+F5 or\n"
+    "Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures folder; Ctrl+V, a\n"
+    "dropped file: place a pattern (Esc takes it back); Ctrl+C: the field to the clipboard\n"
+    "as RLE; Ctrl+Z: undo a change of the field, Ctrl+Shift+Z or Ctrl+Y: redo it, Ctrl+R:\n"
+    "reset the field to the pattern its runs started from (the title shows the generation\n"
+    "and the live cells). Without a display, vivarix-headless runs the program under a key\n"
+    "script.\n"
     "See man vivarix.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
+    // After "--" the argument is a FILE whatever it starts with.
+    const bool options_ended = argc > 1 && std::string_view(argv[1]) == "--";
+    const int first = options_ended ? 2 : 1;
+    if (argc - first > 1) {
         std::fprintf(stderr, "vivarix: one argument at most\n\n%s", Usage);
         return UsageError;
     }
     // A pattern FILE is read and checked before any window opens.
     HandedPattern start;
-    if (argc == 2) {
-        const std::string_view argument = argv[1];
-        if (argument == "--help" || argument == "-h") {
+    if (argc - first == 1) {
+        const std::string_view argument = argv[first];
+        if (!options_ended && (argument == "--help" || argument == "-h")) {
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (argument == "--version") {
+        if (!options_ended && argument == "--version") {
             std::puts("vivarix " VIVARIX_VERSION);
             return 0;
         }
-        if (argument.starts_with('-')) {
-            std::fprintf(stderr, "vivarix: %s: unknown option\n\n%s", argv[1], Usage);
+        if (!options_ended && argument.starts_with('-')) {
+            std::fprintf(stderr, "vivarix: %s: unknown option\n\n%s", VisibleText(argument).c_str(),
+                         Usage);
             return UsageError;
         }
-        start = PatternFromFile(argv[1]);
+        start = PatternFromFile(argv[first]);
         const std::string reason = HandedPatternProblem(start);
         if (!reason.empty()) {
-            std::fprintf(stderr, "vivarix: %s: %s\n", argv[1], reason.c_str());
+            std::fprintf(stderr, "vivarix: %s: %s\n", VisibleText(argument).c_str(),
+                         reason.c_str());
             return UsageError;
         }
     }
