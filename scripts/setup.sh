@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: what the two programs need to build
-# and run, with --package also what the releases need (Debian's packaging tools, emscripten),
+# and run, with --package also what the releases need (Debian's packaging tools, emscripten
+# and rsvg-convert for the web page),
 # or with --tests also what the tests, the benchmarks, the fuzz target, the web page's build
 # and test and the package's test need.
 #
 #   scripts/setup.sh            compiler, CMake, SDL2, libpng, giflib (./run.sh)
-#   scripts/setup.sh --package  and debhelper, lintian, emscripten (scripts/package.sh)
+#   scripts/setup.sh --package  and debhelper, lintian, emscripten, librsvg2-bin (scripts/package.sh)
 #   scripts/setup.sh --tests    and those, GoogleTest, Google Benchmark, Xvfb, ... (./test.sh)
 set -euo pipefail
 root=$(cd "${0%/*}/.." && pwd)
 
 packages=(g++ cmake make libsdl2-dev libpng-dev libgif-dev)
-releases=(build-essential debhelper lintian emscripten)
+releases=(build-essential debhelper lintian emscripten librsvg2-bin)
 tests=false
 case ${1:-} in
   "") ;;

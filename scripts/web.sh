@@ -19,5 +19,5 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j8 --target vivarix-web
+cmake --build "$build" -j8 --target vivarix-web-page
 echo "The page: $build/web"

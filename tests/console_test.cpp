@@ -207,6 +207,28 @@ TEST_F(Console, TypedLines) {
     }
 }
 
+// A front end sees a typed line only while its keys are read, ended by Enter or by Esc.
+TEST_F(Console, ReadingTypedLineHoldsOnlyWhileTheLineIsRead) {
+    for (const std::uint8_t end : {KeyCode::Enter, KeyCode::Esc}) {
+        Interrupt(0x10, 0x0003);
+        std::vector<bool> seen;
+        front_end.on_wait = [&] {
+            seen.push_back(ReadingTypedLine());
+            PostKeyCode(seen.size() < 2 ? 'a' : end);
+        };
+        EXPECT_FALSE(ReadingTypedLine());
+        ReadTypedLine(40);
+        EXPECT_EQ(seen, (std::vector<bool>{true, true})) << int{end};
+        EXPECT_FALSE(ReadingTypedLine()) << int{end};
+        front_end.on_wait = [&] {
+            seen.push_back(ReadingTypedLine());
+            PostKeyCode('k');
+        };
+        ReadKey();
+        EXPECT_FALSE(seen.back()) << int{end};
+    }
+}
+
 TEST_F(Console, EscAbandonsATypedLine) {
     Interrupt(0x10, 0x0003);
     PostText("ab\bc");

@@ -25,6 +25,8 @@ int empty_tests = 0;
 bool key_announced = false; // the last key test found a key
 bool drain_read = false;    // the last key operation read a key that a key test had found
 
+bool typing_line = false; // ReadTypedLine is reading
+
 // 32-bit linear congruential generator; its high bits scale to 0..n-1.
 constexpr std::uint32_t RandomSeed = 0x2F6B4E1Du;
 std::uint32_t random_state = RandomSeed;
@@ -66,6 +68,7 @@ void ResetConsole() {
     empty_tests = 0;
     key_announced = false;
     drain_read = false;
+    typing_line = false;
     random_state = RandomSeed;
 }
 
@@ -142,13 +145,16 @@ std::optional<std::string> ReadTypedLine(int n, bool* tab) {
     std::array<std::uint8_t, TypedLineChars> columns{};
     std::array<std::uint8_t, TypedLineChars> rows{};
     std::string line;
+    typing_line = true;
     for (;;) {
         const std::uint8_t code = ReadKey();
         if (code == 0) {
             ReadKey(); // the scan code of an extended key
         } else if (code == KeyCode::Esc) {
+            typing_line = false;
             return std::nullopt;
         } else if (code == KeyCode::Enter) {
+            typing_line = false;
             PutConsoleText("\r\n");
             break;
         } else if (code == KeyCode::Tab && tab != nullptr) {
@@ -174,6 +180,10 @@ std::optional<std::string> ReadTypedLine(int n, bool* tab) {
         line.resize(static_cast<std::size_t>(n));
     }
     return line;
+}
+
+bool ReadingTypedLine() {
+    return typing_line;
 }
 
 void ShowClosingGeneration() {

@@ -64,6 +64,9 @@ void WriteConsoleLine(std::string_view text);
 std::optional<std::string> ReadTypedLine(int n, bool* tab = nullptr);
 constexpr int TypedLineChars = 127;
 
+// True while ReadTypedLine waits for the keys of a line: a front end may offer a keyboard.
+bool ReadingTypedLine();
+
 // One of the closing generations has been written: the screen may show it before the next.
 void ShowClosingGeneration();
 

@@ -6,6 +6,7 @@
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"
+#include "platform/web/taps.h"
 #include "platform/web/web_page.h"
 #include "ui/program.h"
 
@@ -43,9 +44,30 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
     }
 }
 
-// `name` ends with a 0; `bytes` are the file's first `length` bytes, in memory the page frees.
+// `name` ends with a 0; `bytes` are the file's first `length` bytes, in memory the page frees;
+// a length of -1 for a file the page could not read.
 EMSCRIPTEN_KEEPALIVE void vivarix_web_drop_file(const char* name, const char* bytes, int length) {
-    page.DropFile(name, std::string_view(bytes, static_cast<std::size_t>(length)));
+    if (length < 0) {
+        page.DropUnreadableFile(name);
+    } else {
+        page.DropFile(name, std::string_view(bytes, static_cast<std::size_t>(length)));
+    }
+}
+
+// What the program waits for (WebPage::Wanted).
+EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
+    return page.wanted();
+}
+
+// The key a tap at (x, y) presses, fractions of the picture; see KeyAtTap. -1 for none, else
+// a character code, or 256 and an extended key's scan code.
+EMSCRIPTEN_KEEPALIVE int vivarix_web_tapped_key(double x, double y, double reach_x,
+                                                double reach_y) {
+    const TappedKey key = KeyAtTap(x, y, reach_x, reach_y);
+    if (key.kind == TappedKey::None) {
+        return -1;
+    }
+    return key.kind == TappedKey::Extended ? 256 + key.code : key.code;
 }
 
 // For the browser test: the display memory, ScreenBufferBytes bytes.

@@ -1,5 +1,6 @@
-// The page around the program: the canvas, the keyboard, files dropped on it, the speaker, the
-// program's folder in the browser's storage and the two file buttons. Loaded before
+// The page around the program: the canvas, the keyboard, taps and the strip of keys, files
+// dropped on it, the speaker, the program's folder in the browser's storage, the two file
+// buttons, the help line and the worker that keeps the page for offline visits. Loaded before
 // vivarix-web.js, which finds the Module set up here.
 'use strict';
 
@@ -15,6 +16,24 @@
   const WaitFrame = 1;
   const WaitTurn = 2;
   const WaitDelay = 3;
+
+  // What the program waits for (WebPage::Wanted in web_page.h).
+  const WantsAnyKey = 1;
+  const WantsTypedLine = 2;
+
+  // The key a tap presses where the program waits for any key and the tap names none: Enter,
+  // which the pages that wait for any key take, and which the one menu that tests for a key
+  // before it reads its first (the Color menu) ignores.
+  const AnyKey = {plain: 13};
+  const Backspace = {plain: 8};
+
+  // How far a tap may miss the text it means, in CSS pixels: a fingertip, or a mouse pointer.
+  const FingerReachPx = 12;
+  const PointerReachPx = 3;
+
+  // The names of the program's temporary files (the save's file written whole before it is
+  // renamed, platform/files.cpp): a save cut short by a reload leaves one behind.
+  const TemporaryPrefix = '.vivarix-';
 
   // A frame is taken at most every 3/4 of a 60 Hz frame, so that a faster display does not
   // run the field faster.
@@ -52,6 +71,11 @@
   const downloadButton = document.getElementById('download');
   const fileList = document.getElementById('files');
   const statusLine = document.getElementById('status');
+  const typing = document.getElementById('typing');
+  const strip = document.getElementById('strip');
+  const help = document.getElementById('help');
+  const helpToggle = document.getElementById('help-toggle');
+  const themeColor = document.querySelector('meta[name="theme-color"]');
 
   // The picture at one canvas pixel per screen pixel; drawn blown up onto the visible canvas.
   const source = document.createElement('canvas');
@@ -64,6 +88,7 @@
   let audio = null;        // opened at the first key: browsers allow sound only after one
   let oscillator = null;
   let ended = false;
+  let typed = ''; // what the typing field has handed the program of the current line
 
   // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
   // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
@@ -87,6 +112,7 @@
         page.state = 'reading';
         keyWake = wake;
         refreshFileList(); // the program may have written a file since it last waited
+        followTypedLine();
       } else if (kind === WaitFrame) {
         page.state = 'waiting';
         requestAnimationFrame(function next(now) {
@@ -116,7 +142,9 @@
       }
       sourceImage.data.set(rgba);
       sourceContext.putImageData(sourceImage, 0, 0);
-      frame.style.backgroundColor = '#' + border.toString(16).padStart(6, '0');
+      const borderColor = '#' + border.toString(16).padStart(6, '0');
+      frame.style.backgroundColor = borderColor;
+      themeColor.content = borderColor;
       hasPicture = true;
       drawPicture();
     },
@@ -253,6 +281,165 @@
     return {y: 1, r: 2}[letter] ?? null;
   }
 
+  function openAudio() {
+    if (audio === null && window.AudioContext) {
+      audio = new AudioContext();
+      audio.suspend();
+    }
+  }
+
+  function ready() {
+    return !ended && page.state !== 'loading';
+  }
+
+  // ---- Taps, the strip of keys and the typing field ----
+
+  function touched() {
+    return document.body.classList.contains('touched') ||
+           window.matchMedia('(pointer: coarse)').matches;
+  }
+
+  // A tap on a key's name or its word presses that key; elsewhere, where the program waits for
+  // any key, it presses one; on a typed line it opens the keyboard.
+  function onTap(event) {
+    openAudio();
+    if (!ready()) {
+      return;
+    }
+    const wanted = Module._vivarix_web_wanted_input();
+    if (wanted === WantsTypedLine) {
+      startTyping();
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    const reach = event.pointerType === 'mouse' ? PointerReachPx : FingerReachPx;
+    const code = Module._vivarix_web_tapped_key(
+        (event.clientX - box.left) / box.width, (event.clientY - box.top) / box.height,
+        reach / box.width, reach / box.height);
+    if (code >= 256) {
+      post({extended: code - 256});
+    } else if (code >= 0) {
+      post({plain: code});
+    } else if (wanted === WantsAnyKey) {
+      post(AnyKey);
+    }
+  }
+
+  function onStripKey(button) {
+    openAudio();
+    if (button.dataset.request !== undefined) {
+      askForField(Number(button.dataset.request));
+      canvas.focus();
+      return;
+    }
+    const key = translate({
+      code: button.dataset.code, key: button.dataset.key || '', ctrlKey: false, metaKey: false,
+      altKey: false, getModifierState: () => false,
+    });
+    if (ready()) {
+      post(key);
+    }
+    (typing.hidden ? canvas : typing).focus(); // keys typed next go where they went before
+  }
+
+  // The typing field follows the program's typed lines on a touch screen, where the phone's own
+  // keyboard is the only one; it goes once the line has ended.
+  function followTypedLine() {
+    if (Module._vivarix_web_wanted_input() !== WantsTypedLine) {
+      stopTyping();
+    } else if (typing.hidden && touched()) {
+      startTyping();
+    }
+  }
+
+  function startTyping() {
+    typing.value = '';
+    typed = '';
+    typing.hidden = false;
+    typing.focus();
+  }
+
+  function stopTyping() {
+    if (typing.hidden) {
+      return;
+    }
+    const focused = document.activeElement === typing;
+    typing.hidden = true;
+    typing.value = '';
+    typed = '';
+    if (focused) {
+      canvas.focus();
+    }
+  }
+
+  // Whatever the keyboard did to the text (a key, a word it completed or corrected), the program
+  // is handed the same change: Backspace back to where the texts part, then the new characters.
+  // Characters the PC has no code for are left out of the field as well.
+  function onTyped() {
+    const text = Array.from(typing.value)
+                     .filter(ch => ch.charCodeAt(0) >= 32 && ch.charCodeAt(0) < 127)
+                     .join('');
+    let same = 0;
+    while (same < typed.length && same < text.length && typed[same] === text[same]) {
+      ++same;
+    }
+    if (ready()) {
+      for (let i = same; i < typed.length; ++i) {
+        post(Backspace);
+      }
+      for (const ch of text.slice(same)) {
+        post({plain: ch.charCodeAt(0)});
+      }
+    }
+    typing.value = text;
+    typed = text;
+  }
+
+  // Enter and Esc end the line; other keys that type nothing would only move the field's caret.
+  // An Android keyboard sends key code 229 and no key name for its keys (translate finds none),
+  // and the text in an input event; an Enter that ends a composition only ends that.
+  function onTypingKey(event) {
+    if (event.isComposing) {
+      return;
+    }
+    const key = translate(event);
+    if (key === null || (key.plain !== undefined && key.plain >= 32) || key.plain === 8) {
+      return; // text and Backspace reach the program through the field's input event
+    }
+    event.preventDefault();
+    if (ready()) {
+      post(key);
+    }
+    if (key.plain === 13 || key.plain === 27) {
+      typing.value = '';
+      typed = '';
+    }
+  }
+
+  function showHelp(shown) {
+    help.hidden = !shown;
+    helpToggle.textContent = shown ? 'Hide help' : 'Help';
+    helpToggle.setAttribute('aria-expanded', String(shown));
+    drawPicture();
+  }
+
+  function toggleHelp() {
+    const shown = help.hidden;
+    try {
+      localStorage.setItem('vivarix-help', shown ? 'shown' : 'hidden');
+    } catch (error) {
+      // storage refused: the choice holds for this visit
+    }
+    showHelp(shown);
+  }
+
+  function askForField(request) {
+    if (ready()) {
+      Module._vivarix_web_request_field(request);
+      wakeForInput();
+    }
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -265,12 +452,9 @@
     const target = event.target;
     if (target instanceof HTMLButtonElement || target instanceof HTMLSelectElement ||
         target instanceof HTMLInputElement) {
-      return; // the buttons keep their own keys
+      return; // the buttons and the typing field keep their own keys
     }
-    if (audio === null && window.AudioContext) {
-      audio = new AudioContext();
-      audio.suspend();
-    }
+    openAudio();
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       toggleFullscreen();
@@ -286,10 +470,7 @@
     const request = fieldRequest(event);
     if (request !== null) {
       event.preventDefault(); // the browser's own undo, redo and reload
-      if (!ended && page.state !== 'loading') {
-        Module._vivarix_web_request_field(request);
-        wakeForInput();
-      }
+      askForField(request);
       return;
     }
     const key = translate(event);
@@ -297,7 +478,7 @@
       return;
     }
     event.preventDefault(); // no scrolling, no page shortcuts for the program's keys
-    if (!ended && page.state !== 'loading') {
+    if (ready()) {
       post(key);
     }
   }
@@ -305,15 +486,19 @@
   // ---- Files dropped on the canvas ----
 
   // Hands the program a dropped file as the window hands it one: by the file's own name, which
-  // chooses the format and names the file in a refusal.
+  // chooses the format and names the file in a refusal; null bytes for a file that could not be
+  // read, which the program refuses as the window's program refuses a path it cannot read.
   function handDroppedFile(name, bytes) {
     const nameBytes = new TextEncoder().encode(name);
-    const at = Module._malloc(nameBytes.length + 1 + bytes.length);
+    const length = bytes === null ? 0 : bytes.length;
+    const at = Module._malloc(nameBytes.length + 1 + length);
     const heap = Module.HEAPU8;
     heap.set(nameBytes, at);
     heap[at + nameBytes.length] = 0;
-    heap.set(bytes, at + nameBytes.length + 1);
-    Module._vivarix_web_drop_file(at, at + nameBytes.length + 1, bytes.length);
+    if (bytes !== null) {
+      heap.set(bytes, at + nameBytes.length + 1);
+    }
+    Module._vivarix_web_drop_file(at, at + nameBytes.length + 1, bytes === null ? -1 : length);
     Module._free(at);
     ++page.filesDropped;
     wakeForInput();
@@ -322,18 +507,21 @@
   // Every file of a drop, in order, as the window takes them.
   function onDrop(event) {
     event.preventDefault(); // the browser would open the file in place of the page
-    if (ended || page.state === 'loading') {
+    if (!ready()) {
       return;
     }
     let handed = Promise.resolve();
     for (const file of Array.from(event.dataTransfer.files)) {
-      // A folder, or a file gone since, cannot be read: the files after it still go.
+      // A folder, or a file gone since, cannot be read: it is refused, and the files after it
+      // still go. A slice of a file gone since reads as empty, where reading the whole fails.
       handed = handed.then(() => file.slice(0, MaxDroppedBytes).arrayBuffer())
+                   .then(bytes => bytes.byteLength > 0 ? bytes : file.arrayBuffer())
+                   .then(bytes => new Uint8Array(bytes), () => null)
                    .then(bytes => {
                      if (!ended) {
-                       handDroppedFile(file.name, new Uint8Array(bytes));
+                       handDroppedFile(file.name, bytes);
                      }
-                   }, error => console.warn(`VIVARIX: cannot read ${file.name}:`, error));
+                   });
     }
     canvas.focus();
   }
@@ -354,8 +542,22 @@
     Module.addRunDependency('vivarix-folder');
     FS.syncfs(true, function (error) {
       reportStorage(error);
+      sweepTemporaryFiles();
       Module.removeRunDependency('vivarix-folder');
     });
+  }
+
+  // The program runs in this tab alone, so any temporary file found at start is a save's that
+  // a reload or a closed tab cut short; the save it belonged to never finished.
+  function sweepTemporaryFiles() {
+    const FS = Module.FS;
+    const left = FS.readdir(Folder).filter(name => name.startsWith(TemporaryPrefix));
+    for (const name of left) {
+      FS.unlink(Folder + '/' + name);
+    }
+    if (left.length > 0) {
+      FS.syncfs(false, reportStorage);
+    }
   }
 
   // The program's own files, newest first; its temporary files start with a dot.
@@ -414,6 +616,15 @@
   window.addEventListener('resize', drawPicture);
   document.addEventListener('fullscreenchange', drawPicture);
   canvas.addEventListener('mousedown', () => canvas.focus());
+  canvas.addEventListener('click', onTap);
+  window.addEventListener('touchstart', () => document.body.classList.add('touched'),
+                          {passive: true, once: true});
+  for (const button of strip.querySelectorAll('button')) {
+    button.addEventListener('click', () => onStripKey(button));
+  }
+  typing.addEventListener('input', onTyped);
+  typing.addEventListener('keydown', onTypingKey);
+  helpToggle.addEventListener('click', toggleHelp);
   // A file dropped anywhere on the picture or its border goes to the program; elsewhere on the
   // page it is refused, rather than opened in place of the page.
   window.addEventListener('dragover', event => {
@@ -439,6 +650,16 @@
     print: text => console.log(text),
     printErr: text => console.warn(text),
   };
+  try {
+    showHelp(localStorage.getItem('vivarix-help') !== 'hidden');
+  } catch (error) {
+    showHelp(true);
+  }
+  // Keeps the page's files for visits without the network; a page opened from a file has none.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service-worker.js')
+        .catch(error => console.warn('VIVARIX: no offline copy:', error));
+  }
   drawPicture();
   canvas.focus();
 })();

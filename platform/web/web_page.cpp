@@ -64,10 +64,11 @@ void WebPage::KeyTestFoundNone(int) {
     if (status_.Follow(ClockSeconds())) {
         ShowTitle();
     }
+    wanted_ = WantsAnyKey;
     if (AtRest()) {
         // Nothing will change before a key comes: a loop that only tests for one, or a field
         // that repeats itself from one group of generations to the next.
-        WaitForKey();
+        WaitForPostedKey();
     } else if (pace_level_ < UnthrottledLevel) {
         if (++groups_this_frame_ >= GroupsPerFrame(pace_level_)) {
             WaitForFrame();
@@ -106,6 +107,11 @@ void WebPage::WaitForFrame() {
 }
 
 void WebPage::WaitForKey() {
+    wanted_ = ReadingTypedLine() ? WantsTypedLine : WantsKey;
+    WaitForPostedKey();
+}
+
+void WebPage::WaitForPostedKey() {
     Present();
     const unsigned long posted = keys_posted_;
     while (keys_posted_ == posted) {
@@ -145,6 +151,18 @@ void WebPage::DropFile(const char* name, std::string_view bytes) {
     } else {
         pattern.text = bytes;
     }
+    HandDropped(std::move(pattern));
+}
+
+// Refused as the window's program refuses a dropped path that is no longer there.
+void WebPage::DropUnreadableFile(const char* name) {
+    HandedPattern pattern;
+    pattern.path = name;
+    pattern.reason = NotFoundReason;
+    HandDropped(std::move(pattern));
+}
+
+void WebPage::HandDropped(HandedPattern pattern) {
     HandPattern(std::move(pattern));
     ++keys_posted_;
 }

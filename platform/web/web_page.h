@@ -28,19 +28,32 @@ class WebPage final : public FrontEnd {
     void AskForField(FieldRequest request); // Ctrl+Z, Ctrl+Y, Ctrl+R
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
+    // One the browser could not read: gone since it was dropped, or a folder.
+    void DropUnreadableFile(const char* name);
 
     // Puts the pace and where the field stands into the page title, and the latter into the
     // page's status line.
     void ShowTitle() const;
 
+    // What the program last waited for; the numbers are page.js's too.
+    enum Wanted {
+        WantsKey = 0,       // a key it reads: only the keys its menu names do anything
+        WantsAnyKey = 1,    // a key it tests for: any key will do
+        WantsTypedLine = 2, // the keys of a typed line
+    };
+    Wanted wanted() const { return wanted_; }
+
   private:
     void Present();
     void WaitForFrame();
+    void WaitForPostedKey();
+    void HandDropped(HandedPattern pattern);
     bool AtRest();
 
     int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
     int groups_this_frame_ = 0;     // key tests since the last frame
     double next_turn_s_ = 0.0;      // unthrottled: when the browser gets its next turn
     unsigned long keys_posted_ = 0; // key codes, dropped files and field requests posted so far
-    FieldStatusLine status_;        // where the field stands
+    Wanted wanted_ = WantsAnyKey;
+    FieldStatusLine status_; // where the field stands
 };

@@ -1,6 +1,7 @@
 // The web page in headless Chromium: the test types key scripts at the page as a person would
-// and compares the program's display memory, each time it waits for the next key, with the
-// headless runner's dumps for the same keys. Files written in the page must outlive a reload.
+// (or taps them on a phone-sized touch screen) and compares the program's display memory, each
+// time it waits for the next key, with the headless runner's dumps for the same keys. Files
+// written in the page must outlive a reload, and the page must play offline after one visit.
 //
 //   node web_test.mjs PAGE_FOLDER PATH/TO/vivarix-headless
 import {after, before, test} from 'node:test';
@@ -73,6 +74,51 @@ const fieldSteps = [
   {name: 'redone with Ctrl+Y', keys: '{redo}', presses: ['Control+y']},
   {name: 'a new change drops the redo side', keys: 'c{redo}'},
   {name: 'nothing to redo, in the main menu', keys: '{F1}{redo}{undo}'},
+  // The strip's buttons, which end where the keys left the field.
+  {name: 'the strip\'s Undo and Redo', keys: '{undo}{redo}', presses: [{button: 'Undo'}, {button: 'Redo'}]},
+  {name: 'the strip\'s Reset', keys: '{reset}', presses: [{button: 'Reset'}]},
+  {name: 'the reset undone with the strip', keys: '{undo}', presses: [{button: 'Undo'}]},
+];
+
+// Keys typed one by one, each compared: the keys of the Edit menu's diagonals, the keypad's
+// cursor keys with NumLock off, NumpadEnter ending a typed line, and Ctrl with a letter, which
+// types nothing (Ctrl+H would be a Backspace, Ctrl+S the Speed menu).
+const keySteps = [
+  {name: 'the Edit menu', keys: 'xe'},
+  {name: 'PgUp twice', keys: '{PgUp}{PgUp}{Ins}'},
+  {name: 'PgDn three times', keys: '{PgDn}{PgDn}{PgDn}{Ins}'},
+  {name: 'Home twice', keys: '{Home}{Home}{Ins}'},
+  {name: 'End', keys: '{End}{Ins}'},
+  {name: 'the keypad\'s arrows', keys: '{kp Up}{kp Ins}{kp Right}{kp Ins}{kp Down}{kp Down}' +
+       '{kp Ins}{kp Left}{kp Left}{kp Ins}{kp Right}{kp Del}'},
+  {name: 'the keypad\'s diagonals', keys: '{kp Home}{kp Ins}{kp PgUp}{kp Ins}{kp PgDn}' +
+       '{kp PgDn}{kp Ins}{kp End}{kp Ins}'},
+  {name: 'Ctrl+S in the main menu', keys: '{Esc}{ctrl s}{ctrl a}'},
+  {name: 'Edit after Ctrl+S', keys: 'e'},
+  {name: 'a typed line with Ctrl+H, ended by NumpadEnter',
+   keys: 'r{ctrl a}gli{ctrl h}der{kp Enter}'},
+  {name: 'GLIDER placed', keys: '{Down} '},
+];
+
+// The keypad's keys with NumLock off: KeyboardEvent code and key, and the Windows key code.
+const KeypadKeys = {
+  up: ['Numpad8', 'ArrowUp', 38], down: ['Numpad2', 'ArrowDown', 40],
+  left: ['Numpad4', 'ArrowLeft', 37], right: ['Numpad6', 'ArrowRight', 39],
+  home: ['Numpad7', 'Home', 36], end: ['Numpad1', 'End', 35], pgup: ['Numpad9', 'PageUp', 33],
+  pgdn: ['Numpad3', 'PageDown', 34], ins: ['Numpad0', 'Insert', 45],
+  del: ['NumpadDecimal', 'Delete', 46], enter: ['NumpadEnter', 'Enter', 13],
+};
+
+// Several files dropped at once: one gone before the page reads it, which is refused as the
+// runner refuses a file that is not there, and the one after it still placed; and one a byte
+// larger than a pattern file may be.
+const BigName = 'big.rle';
+const BigBytes = (1 << 20) + 1;
+const droppedTogether = [
+  {name: 'a gone file refused', keys: 'x{drop gone.rle boat.rle}'},
+  {name: 'the file dropped with it placed', keys: 'x{Up}{Up} '},
+  {name: 'a file of 1 MiB + 1 bytes refused', keys: '{drop big.rle}'},
+  {name: 'the main menu after the refusal', keys: 'x'},
 ];
 
 const PressNames = {
@@ -82,7 +128,16 @@ const PressNames = {
   undo: 'Control+z', redo: 'Control+Shift+Z', reset: 'Control+r',
 };
 
-// The script's keys as Playwright key names, and its drops as {drop: NAME}.
+// The runner's script for a step's keys: the page's keypad keys are the runner's keys of the
+// same names, a drop of several files is several drops, and Ctrl with a letter types nothing.
+function runnerKeys(keys) {
+  return keys.replace(/\{kp (\w+)\}/g, '{$1}')
+      .replace(/\{drop ([^}]+)\}/g, (_, names) => names.split(' ').map(n => `{drop ${n}}`).join(''))
+      .replace(/\{ctrl \w\}/g, '');
+}
+
+// The script's keys as Playwright key names, its drops as {drop: [NAME, ...]}, the keypad's keys
+// as {keypad: [code, key, key code]}.
 function pressesOf(keys) {
   const presses = [];
   for (let i = 0; i < keys.length; ++i) {
@@ -92,7 +147,15 @@ function pressesOf(keys) {
       const name = item.toLowerCase();
       i = close;
       if (name.startsWith('drop ')) {
-        presses.push({drop: item.slice('drop '.length)});
+        presses.push({drop: item.slice('drop '.length).split(' ')});
+        continue;
+      }
+      if (name.startsWith('kp ')) {
+        presses.push({keypad: KeypadKeys[name.slice('kp '.length)]});
+        continue;
+      }
+      if (name.startsWith('ctrl ')) {
+        presses.push('Control+' + name.slice('ctrl '.length));
         continue;
       }
       presses.push(/^f([1-9]|10)$/.test(name) ? name.toUpperCase() : PressNames[name]);
@@ -100,7 +163,9 @@ function pressesOf(keys) {
       presses.push(keys[i] === ' ' ? 'Space' : keys[i]);
     }
   }
-  assert.ok(presses.every(p => p !== undefined), `a key name the test lacks in ${keys}`);
+  assert.ok(presses.every(p => p !== undefined && p.keypad !== null &&
+                              (typeof p !== 'object' || !('keypad' in p) || p.keypad !== undefined)),
+            `a key name the test lacks in ${keys}`);
   return presses;
 }
 
@@ -108,7 +173,7 @@ function pressesOf(keys) {
 function runnerDumps(steps, folder) {
   let script = '';
   steps.forEach((step, i) => {
-    script += step.keys + `{dump ${path.join(folder, `dump-${i}.bin`)}}`;
+    script += runnerKeys(step.keys) + `{dump ${path.join(folder, `dump-${i}.bin`)}}`;
   });
   try {
     execFileSync(headless, ['--keys', script, '--dir', folder], {stdio: 'pipe', cwd: folder});
@@ -120,12 +185,26 @@ function runnerDumps(steps, folder) {
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.svg': 'image/svg+xml',
+  '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
+
+// The network as the page sees it: true takes the server away, as a lost connection would.
+let serverDown = false;
+// Files served in place of the built ones, by path.
+const servedInstead = new Map();
 
 function servePage() {
   const server = http.createServer((request, response) => {
+    if (serverDown) {
+      request.socket.destroy();
+      return;
+    }
     const name = new URL(request.url, 'http://localhost').pathname;
+    if (servedInstead.has(name)) {
+      response.writeHead(200, {'Content-Type': contentTypes[path.extname(name)]});
+      response.end(servedInstead.get(name));
+      return;
+    }
     const file = path.join(pageFolder, name === '/' ? 'index.html' : path.normalize(name));
     fs.readFile(file, (error, body) => {
       if (error) {
@@ -192,13 +271,35 @@ async function openPage() {
   await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
 }
 
-// Drops one of DroppedFiles on the canvas as a person would, through the drag events a browser
-// sends, and waits until the program has it and waits for a key again.
-async function dropFile(name) {
+// Drops files of `folder` on the canvas together as a person would, through the drag events a
+// browser sends, and waits until the program has them all and waits for a key again. The
+// browser's File objects stand for the files on disk (as a file input makes them), so a name
+// not in the folder is made for the drop and removed before the page reads it.
+async function dropFiles(folder, names) {
   const handed = await page.evaluate(() => window.vivarix.filesDropped);
-  const kept = await page.evaluate(([name, text]) => {
+  const gone = names.filter(name => !fs.existsSync(path.join(folder, name)));
+  for (const name of gone) {
+    fs.writeFileSync(path.join(folder, name), 'gone before the page reads it\n');
+  }
+  await page.evaluate(() => {
+    if (!document.getElementById('test-files')) {
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.multiple = true;
+      input.id = 'test-files';
+      input.hidden = true;
+      document.body.append(input);
+    }
+  });
+  await page.setInputFiles('#test-files', names.map(name => path.join(folder, name)));
+  for (const name of gone) {
+    fs.unlinkSync(path.join(folder, name));
+  }
+  const kept = await page.evaluate(() => {
     const data = new DataTransfer();
-    data.items.add(new File([text], name, {type: 'text/plain'}));
+    for (const file of document.getElementById('test-files').files) {
+      data.items.add(file);
+    }
     const canvas = document.getElementById('screen');
     let kept = true;
     for (const type of ['dragenter', 'dragover', 'drop']) {
@@ -206,23 +307,40 @@ async function dropFile(name) {
       kept = canvas.dispatchEvent(event) && kept;
     }
     return kept;
-  }, [name, DroppedFiles[name]]);
-  assert.equal(kept, false, `the browser's own handling of dropping ${name} was left on`);
+  });
+  assert.equal(kept, false, `the browser's own handling of dropping ${names} was left on`);
   await page.waitForFunction(count => window.vivarix.filesDropped === count &&
-                                 window.vivarix.state === 'reading', handed + 1, {timeout: 30000});
+                                 window.vivarix.state === 'reading',
+                             handed + names.length, {timeout: 30000});
+}
+
+// A key of the keypad as the keyboard sends it with NumLock off.
+async function pressKeypad([code, key, keyCode]) {
+  const session = await page.context().newCDPSession(page);
+  for (const type of ['rawKeyDown', 'keyUp']) {
+    await session.send('Input.dispatchKeyEvent',
+                       {type, code, key, windowsVirtualKeyCode: keyCode, location: 3});
+  }
+  await session.detach();
 }
 
 // Types each key once the program waits for one, as the runner does, and reads display memory
-// when the program waits again after the step's last key.
-async function typeSteps(steps) {
+// when the program waits again after the step's last key. Drops take their files from `folder`.
+async function typeSteps(steps, folder) {
   const memories = [];
   for (const step of steps) {
     for (const press of step.presses ?? pressesOf(step.keys)) {
       if (press.drop !== undefined) {
-        await dropFile(press.drop);
+        await dropFiles(folder, press.drop);
         continue;
       }
-      await page.keyboard.press(press);
+      if (press.keypad !== undefined) {
+        await pressKeypad(press.keypad);
+      } else if (press.button !== undefined) {
+        await page.getByRole('button', {name: press.button, exact: true}).click();
+      } else {
+        await page.keyboard.press(press);
+      }
       await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
     }
     memories.push(await page.evaluate(() => window.vivarix.displayMemory()));
@@ -278,7 +396,7 @@ test('a pattern file dropped on the canvas is placed, or refused, as in the wind
   }
   const expected = runnerDumps(dropSteps, folder);
   await openPage();
-  const memories = await typeSteps(dropSteps);
+  const memories = await typeSteps(dropSteps, folder);
   dropSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
   // The refusal is on the screen and differs from the placed boat, which differs from the menu.
   assert.notDeepEqual(memories[1], memories[0]);
@@ -322,12 +440,15 @@ test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () =
   assert.equal(await page.title(), 'VIVARIX - unthrottled' + seeds);
 });
 
-test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+R undo, redo and reset as the runner does', async () => {
+test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as the runner does',
+     async () => {
   const folder = path.join(scratch, 'field');
   fs.mkdirSync(folder);
   const expected = runnerDumps(fieldSteps, folder);
   await openPage();
-  const memories = await typeSteps(fieldSteps);
+  // The strip as a touch screen shows it.
+  await page.evaluate(() => document.body.classList.add('touched'));
+  const memories = await typeSteps(fieldSteps, folder);
   fieldSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
   assert.notDeepEqual(memories[3], memories[2], 'the reset changed nothing');
   // The last undo, from the cleared field, brings back the field of the redo before it: the
@@ -338,5 +459,294 @@ test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+R undo, redo and reset as the runner
   const status = `generation 1, ${liveCells(expected[6])} cells`;
   assert.equal(await page.locator('#status').textContent(), status);
   assert.equal(await page.title(), 'VIVARIX - 1x - ' + status);
+  assert.deepEqual(pageErrors, []);
+});
+
+test('keys typed one by one match the runner: diagonals, the keypad, NumpadEnter, Ctrl', async () => {
+  const folder = path.join(scratch, 'keys');
+  fs.mkdirSync(folder);
+  const expected = runnerDumps(keySteps, folder);
+  await openPage();
+  const memories = await typeSteps(keySteps, folder);
+  keySteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
+  // Each step changed the picture: none of them can pass by doing nothing.
+  for (let i = 1; i < memories.length; ++i) {
+    assert.notDeepEqual(memories[i], memories[i - 1], keySteps[i].name);
+  }
+  assert.deepEqual(pageErrors, []);
+});
+
+test('files dropped together: one that cannot be read, then one placed; one too large', async () => {
+  const folder = path.join(scratch, 'together');
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'boat.rle'), DroppedFiles['boat.rle']);
+  fs.writeFileSync(path.join(folder, BigName), '#C' + ' '.repeat(BigBytes - 3) + '\n');
+  assert.equal(fs.statSync(path.join(folder, BigName)).size, BigBytes);
+  const expected = runnerDumps(droppedTogether, folder);
+  await openPage();
+  const memories = await typeSteps(droppedTogether, folder);
+  droppedTogether.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
+  assert.deepEqual(pageErrors, []);
+});
+
+// ---- A phone held upright, played by touch alone ----
+
+const Phone = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true,
+               deviceScaleFactor: 3};
+const StripKeys = ['F1', 'Esc', 'Ins', 'Del', 'Enter', 'Left', 'Up', 'Down', 'Right', 'Space',
+                   'Undo', 'Redo', 'Reset'];
+
+// Each step: what the runner types, and the taps that stand for it on the phone: on a character
+// cell of the picture (column, row, the screen's columns), or on a button of the strip.
+const touchSteps = [
+  {name: 'the title page tapped anywhere', keys: '{Enter}', taps: [{cell: [40, 6, 80]}]},
+  {name: 'the Edit menu from "Edit image"', keys: 'e', taps: [{cell: [9, 1, 40]}]},
+  {name: 'a pattern read, its name typed on the phone\'s keyboard', keys: 'rglider{Enter}',
+   taps: [{cell: [30, 2, 40]}, {typed: 'glider'}, {button: 'Enter'}]},
+  {name: 'placed with the strip\'s keys', keys: '{Down}{Down}{Left} ',
+   taps: [{button: 'Down'}, {button: 'Down'}, {button: 'Left'}, {button: 'Space'}]},
+  {name: 'a cell added at the cursor', keys: '{Ins}', taps: [{cell: [9, 2, 40]}]},
+  {name: 'back to the main menu from "<F1> for the main menu."', keys: '{F1}',
+   taps: [{cell: [20, 5, 40]}]},
+];
+
+async function waitForReading(where) {
+  await where.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+}
+
+async function tapCell(phone, [column, row, columns]) {
+  const box = await phone.locator('#screen').boundingBox();
+  await phone.touchscreen.tap(box.x + (column + 0.5) * box.width / columns,
+                              box.y + (row + 0.5) * box.height / 25);
+}
+
+// Types on the phone's keyboard as an Android one does: key code 229 for every key, and the
+// field's text growing in input events; Enter or Esc while it composes a word end or drop the
+// composition, not the line; and a word it corrects replaces the word's last letters.
+async function typeOnPhone(phone, text) {
+  const field = phone.locator('#typing');
+  assert.equal(await field.isVisible(), true, 'the typing field is not shown');
+  assert.equal(await phone.evaluate(() => document.activeElement.id), 'typing');
+  const typings = [];
+  for (let i = 1; i <= text.length; ++i) {
+    typings.push(text.slice(0, i));
+  }
+  typings.splice(2, 0, text.slice(0, 2) + 'x!', text.slice(0, 2) + '\u00e9');
+  for (const typed of typings) {
+    await field.evaluate((input, typed) => {
+      input.dispatchEvent(new KeyboardEvent('keydown', {key: 'Unidentified', keyCode: 229,
+                                                        bubbles: true, cancelable: true}));
+      for (const key of ['Enter', 'Escape']) {
+        input.dispatchEvent(new KeyboardEvent('keydown', {key, code: key, isComposing: true,
+                                                          bubbles: true, cancelable: true}));
+      }
+      input.value = typed;
+      input.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: typed.at(-1),
+                                                   bubbles: true}));
+    }, typed);
+    await waitForReading(phone);
+  }
+}
+
+test('a phone plays by touch alone, title page to Quit, upright and on its side', async () => {
+  const folder = path.join(scratch, 'touch');
+  fs.mkdirSync(folder);
+  const expected = runnerDumps(touchSteps, folder);
+  const context = await browser.newContext(Phone);
+  const phone = await context.newPage();
+  const errors = [];
+  phone.on('pageerror', error => errors.push(String(error)));
+  try {
+    await phone.goto(url);
+    await waitForReading(phone);
+
+    // The picture across the width, the strip under it, all of it on the screen: no scrolling.
+    const picture = await phone.locator('#screen').boundingBox();
+    assert.ok(picture.width >= 0.94 * Phone.viewport.width, `picture ${picture.width} px wide`);
+    const fits = await phone.evaluate(() => [document.documentElement.scrollWidth,
+                                             document.documentElement.scrollHeight]);
+    assert.deepEqual(fits, [Phone.viewport.width, Phone.viewport.height]);
+    const names = await phone.locator('#strip button').allTextContents();
+    assert.deepEqual(names.map(name => name.trim()), StripKeys);
+    for (const name of StripKeys) {
+      const button = phone.getByRole('button', {name, exact: true});
+      const box = await button.boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
+      assert.ok(box.y >= picture.y + picture.height, `${name} is not under the picture`);
+      assert.ok(box.y + box.height <= Phone.viewport.height, `${name} is off the screen`);
+    }
+
+    for (const [i, step] of touchSteps.entries()) {
+      for (const tap of step.taps) {
+        if (tap.cell !== undefined) {
+          await tapCell(phone, tap.cell);
+        } else if (tap.typed !== undefined) {
+          await typeOnPhone(phone, tap.typed);
+          continue;
+        } else {
+          await phone.getByRole('button', {name: tap.button, exact: true}).tap();
+        }
+        await waitForReading(phone);
+      }
+      const memory = await phone.evaluate(() => window.vivarix.displayMemory());
+      assertSameMemory(memory, expected[i], step.name);
+    }
+    assert.equal(await phone.locator('#typing').isVisible(), false);
+
+    // Turned on its side: the strip beside the picture, still nothing to scroll, and taps land.
+    await phone.setViewportSize({width: Phone.viewport.height, height: Phone.viewport.width});
+    const turned = await phone.locator('#screen').boundingBox();
+    const strip = await phone.locator('#strip').boundingBox();
+    assert.ok(strip.x >= turned.x + turned.width, 'the strip is not beside the picture');
+    assert.deepEqual(await phone.evaluate(() => [document.documentElement.scrollWidth,
+                                                 document.documentElement.scrollHeight]),
+                     [Phone.viewport.height, Phone.viewport.width]);
+    for (const name of StripKeys) {
+      const box = await phone.getByRole('button', {name, exact: true}).boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44, `${name} on its side: ${box.width} x ${box.height}`);
+    }
+    await tapCell(phone, [32, 2, 40]); // "Quit"
+    await phone.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
+    assert.equal(await phone.evaluate(() => window.vivarix.exitCode), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('on a desktop the strip is away and the help line can be hidden for good', async () => {
+  await openPage();
+  assert.equal(await page.locator('#strip').isVisible(), false);
+  const help = page.locator('#help');
+  assert.equal(await help.isVisible(), true);
+  assert.match(await help.textContent(), /main menu.*drop.*browser/s);
+  await page.getByRole('button', {name: 'Hide help'}).click();
+  assert.equal(await help.isVisible(), false);
+  await openPage();
+  assert.equal(await help.isVisible(), false);
+  await page.getByRole('button', {name: 'Help', exact: true}).click();
+  assert.equal(await help.isVisible(), true);
+  assert.deepEqual(pageErrors, []);
+});
+
+// ---- Offline ----
+
+// Waits until `condition` holds, asking again every 50 ms, for at most 10 s.
+async function until(condition, what) {
+  for (let waited = 0; !(await condition()); waited += 50) {
+    assert.ok(waited < 10000, `waited in vain for ${what}`);
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+}
+
+const OfflineFiles = ['index.html', 'page.js', 'vivarix.webmanifest', 'vivarix.svg',
+                      'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
+                      'vivarix-web.data'];
+
+test('the manifest names the page and its icons, which are the sizes it gives', async () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(pageFolder, 'vivarix.webmanifest')));
+  assert.equal(manifest.name, 'VIVARIX');
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.start_url, '.');
+  assert.equal(manifest.theme_color, '#ffffff'); // the running field's border, colour 15
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find(icon => icon.sizes === `${size}x${size}`);
+    const png = fs.readFileSync(path.join(pageFolder, icon.src));
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [size, size], icon.src);
+  }
+});
+
+const offlineSteps = [
+  {name: 'the main menu offline', keys: 'x'},
+  {name: 'GLIDER from the collection offline', keys: 'erglider{Enter}{Right} '},
+];
+
+test('after one visit the page loads and plays with the network gone', async () => {
+  const folder = path.join(scratch, 'offline');
+  fs.mkdirSync(folder);
+  const expected = runnerDumps(offlineSteps, folder);
+  const worker = fs.readFileSync(path.join(pageFolder, 'service-worker.js'), 'utf8');
+  const cacheName = worker.match(/'(vivarix-[0-9a-f]{16})'/)[1];
+  await openPage();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const kept = await page.evaluate(async name => {
+    const cache = await caches.open(name);
+    return (await cache.keys()).map(request => new URL(request.url).pathname.slice(1));
+  }, cacheName);
+  assert.deepEqual(kept.sort(), [...OfflineFiles].sort());
+  try {
+    serverDown = true;
+    await context.setOffline(true);
+    await openPage();
+    const memories = await typeSteps(offlineSteps, folder);
+    offlineSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
+  } finally {
+    await context.setOffline(false);
+    serverDown = false;
+  }
+
+  // A new build's worker, its cache named after the new files, replaces the cached files.
+  const nextName = cacheName.replace(/.$/, last => (last === '0' ? '1' : '0'));
+  servedInstead.set('/service-worker.js', worker.replace(cacheName, nextName));
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(ready => ready.update()));
+    await until(async () => (await page.evaluate(() => caches.keys())).join() === nextName,
+                'the new build\'s cache alone');
+    const renewed = await page.evaluate(async name => {
+      const cache = await caches.open(name);
+      return (await cache.keys()).map(request => new URL(request.url).pathname.slice(1));
+    }, nextName);
+    assert.deepEqual(renewed.sort(), [...OfflineFiles].sort());
+  } finally {
+    servedInstead.clear();
+  }
+  assert.deepEqual(pageErrors, []);
+});
+
+// ---- Temporary files of a save ----
+
+const saveKeys = 'xewA save cut short{Enter}cut{Enter}' + '{Right}'.repeat(5) + ' ' +
+                 '{Right}'.repeat(5) + '{Down}'.repeat(5) + ' ';
+
+// The names the page's storage holds for the program's folder.
+async function storedNames() {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/vivarix');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const keys = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        opening.result.close();
+        resolve(keys.result.map(String));
+      };
+    };
+  }));
+}
+
+test('a save cut short by a reload leaves no temporary file in the page\'s storage', async () => {
+  await openPage();
+  // One left as a reload leaves it: written whole, never renamed.
+  await page.evaluate(() => new Promise(resolve => {
+    window.Module.FS.writeFile('/vivarix/.vivarix-Ab12Cd', new Uint8Array(325));
+    window.Module.FS.syncfs(false, resolve);
+  }));
+  assert.ok((await storedNames()).includes('/vivarix/.vivarix-Ab12Cd'));
+  // And saves cut short at several moments after their last key.
+  for (let delayMs = 0; delayMs < 16; delayMs += 3) {
+    await openPage();
+    const presses = pressesOf(saveKeys);
+    for (const press of presses.slice(0, -1)) {
+      await page.keyboard.press(press);
+      await waitForReading(page);
+    }
+    await page.keyboard.press(presses.at(-1));
+    await new Promise(resolve => setTimeout(resolve, delayMs));
+  }
+  await openPage();
+  await until(async () => !(await storedNames()).some(name => name.includes('/.vivarix-')),
+              'no temporary file in storage');
+  assert.deepEqual(await page.evaluate(() => window.Module.FS.readdir('/vivarix')
+                                                 .filter(name => name.startsWith('.vivarix-'))),
+                   []);
   assert.deepEqual(pageErrors, []);
 });
