@@ -75,9 +75,10 @@ const fieldSteps = [
   {name: 'a new change drops the redo side', keys: 'c{redo}'},
   {name: 'nothing to redo, in the main menu', keys: '{F1}{redo}{undo}'},
   // The strip's buttons, which end where the keys left the field.
-  {name: 'the strip\'s Undo and Redo', keys: '{undo}{redo}', presses: [{button: 'Undo'}, {button: 'Redo'}]},
-  {name: 'the strip\'s Reset', keys: '{reset}', presses: [{button: 'Reset'}]},
-  {name: 'the reset undone with the strip', keys: '{undo}', presses: [{button: 'Undo'}]},
+  {name: 'the strip\'s Undo and Redo', keys: '{undo}{redo}',
+   presses: [{button: 'Undo'}, {button: 'Redo'}]},
+  {name: 'a single step, then the strip\'s Reset', keys: ' {reset}',
+   presses: ['Space', {button: 'Reset'}]},
 ];
 
 // Keys typed one by one, each compared: the keys of the Edit menu's diagonals, the keypad's
@@ -451,8 +452,10 @@ test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as
   const memories = await typeSteps(fieldSteps, folder);
   fieldSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
   assert.notDeepEqual(memories[3], memories[2], 'the reset changed nothing');
-  // The last undo, from the cleared field, brings back the field of the redo before it: the
-  // first of the Edit menu's steps. Its cells, counted in the runner's display memory where the
+  // The redo made the field by hand, so the reset after the single step goes back to it.
+  assert.deepEqual(memories.at(-1), memories.at(-2));
+  // The undo from the cleared field brings back the field of the redo before it, the first of
+  // the Edit menu's steps, and the strip's buttons end on it too. Its cells, counted in the runner's display memory where the
   // Edit menu showed it without its text.
   const liveCells = memory => memory.slice(0, 8000).reduce(
       (cells, byte) => cells + (byte >> 7 & 1) + (byte >> 3 & 1), 0);
