@@ -199,10 +199,10 @@ bool StepPathAvailable(StepPath path) {
 }
 
 bool StepPathPassesSelfCheck(StepPath path) {
-    if (!StepPathAvailable(path) || !Prepare(path)) {
-        return false;
-    }
-    const StepKernels& kernels = *KernelsOf(path);
+    return StepPathAvailable(path) && Prepare(path) && KernelsPassSelfCheck(*KernelsOf(path));
+}
+
+bool KernelsPassSelfCheck(const StepKernels& kernels) {
     Capture(ProgramArrays);
     MakeCheckArrays();
     bool same = true;

@@ -53,6 +53,9 @@ extern const StepKernels* ActiveStepKernels;
 // One generation of `variant` as `kernels` implement it.
 void RunGeneration(const StepKernels& kernels, StepVariant variant);
 
+// The self-check of StepPathPassesSelfCheck for `kernels`, whatever path they belong to.
+bool KernelsPassSelfCheck(const StepKernels& kernels);
+
 extern const StepKernels ScalarStepKernels;
 
 #if defined(__x86_64__)

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/overlay.h"
 #include "display/text.h"
@@ -19,6 +20,8 @@ namespace {
 // The prompt stands over grid rows 0 to 7; once the corner comes this near it, the prompt goes
 // for the rest of the phase, so that it hides nothing of the area being marked.
 constexpr int PromptClearRow = 15;
+
+constexpr std::string_view FolderNameReason = "That names a folder: give a file name.";
 
 void MarkCursor(void (*mark)(std::uint8_t, std::uint8_t), int x, int y) {
     mark(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
@@ -42,9 +45,10 @@ void WriteLifeFile() {
     LifPattern pattern;
     pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
-    // An empty line completes to ".LIF", a hidden file, and a name cut to 12 characters may lose
-    // the ending that chooses its format: the name field is shown again, on the next row, until
-    // a name is typed that is written as it says.
+    // An empty line completes to ".LIF", a hidden file, and so does a folder's name ("X\" or
+    // "X/"); a name cut to 12 characters may lose the ending that chooses its format: the name
+    // field is shown again, on the next row, until a name is typed that is written as it says,
+    // below the reason when a folder's name or a cut one was typed.
     const std::string hidden = CompleteLifName("");
     std::optional<AskedName> asked;
     for (;;) {
@@ -53,6 +57,14 @@ void WriteLifeFile() {
             return;
         }
         std::string problem = CutNameProblem(asked->typed);
+        const std::size_t folder_end = asked->name.find_last_of("\\/");
+        const std::string_view file = folder_end == std::string::npos
+                                          ? std::string_view(asked->name)
+                                          : std::string_view(asked->name).substr(folder_end + 1);
+        if (problem.empty() && folder_end != std::string::npos &&
+            (file.empty() || file == hidden)) {
+            problem = FolderNameReason;
+        }
         if (problem.empty() && asked->name != hidden) {
             break;
         }

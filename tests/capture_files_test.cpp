@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/pictures/capture_files.h"
 #include "tests/support/scratch_files.h"
@@ -138,6 +139,65 @@ TEST(CaptureFiles, NamesSortByTimeAndNeverReplaceAFile) {
     EXPECT_LT(first.filename().string(), second.filename().string());
     EXPECT_LT(second.filename().string(),
               NewCaptureFile(dir.path(), When + 1, "png").filename().string());
+}
+
+// A name taken while the picture was being made, by a file or by a link planted there, is
+// neither replaced nor written through: the picture takes the next free name. The runner's
+// pictures, named by the script, replace a file of their name (a link itself, not its target).
+TEST(CaptureFiles, ANameTakenMeanwhileIsNeverWrittenThrough) {
+    const ScratchFolder dir;
+    const fs::path victim = dir / "victim";
+    WriteFile(victim, "precious");
+    struct Case {
+        const char* what;
+        CaptureNaming naming;
+        bool plant_link;   // a link to the victim, else a file, at the wanted name
+        const char* named; // the name the picture gets
+    };
+    const Case cases[] = {
+        {"new capture, link planted", CaptureNaming::NewCapture, true, "shot_2.png"},
+        {"new capture, file planted", CaptureNaming::NewCapture, false, "shot_2.png"},
+        {"replaced, link planted", CaptureNaming::Replace, true, "shot.png"},
+        {"replaced, file planted", CaptureNaming::Replace, false, "shot.png"},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder shots;
+        const fs::path wanted = shots / "shot.png";
+        if (c.plant_link) {
+            fs::create_symlink(victim, wanted);
+        } else {
+            WriteFile(wanted, "other");
+        }
+        PendingFile file;
+        ASSERT_EQ(OpenPendingFile(shots.path().string(), file), "") << c.what;
+        ASSERT_EQ(WritePendingFile(file, "picture"), "") << c.what;
+        std::string path = wanted.string();
+        EXPECT_EQ(NameCapture(file, path, c.naming), "") << c.what;
+        ClosePendingFile(file);
+        EXPECT_EQ(path, (shots / c.named).string()) << c.what;
+        EXPECT_EQ(scratch_files::FileText(shots / c.named), "picture") << c.what;
+        EXPECT_EQ(scratch_files::FileText(victim), "precious") << c.what;
+        if (c.naming == CaptureNaming::NewCapture) {
+            EXPECT_EQ(fs::is_symlink(wanted), c.plant_link) << c.what;
+            EXPECT_EQ(scratch_files::FolderNames(shots.path()),
+                      (std::vector<std::string>{"shot.png", "shot_2.png"}))
+                << c.what;
+        } else {
+            EXPECT_EQ(scratch_files::FolderNames(shots.path()),
+                      std::vector<std::string>{"shot.png"})
+                << c.what;
+        }
+    }
+}
+
+// The name a new capture gets skips a link planted at the name of its second, dangling or not.
+TEST(CaptureFiles, NewNamesSkipLinks) {
+    const ScopedVariable zone("TZ", "UTC");
+    tzset();
+    const ScratchFolder dir;
+    constexpr time_t When = 1797934503;
+    fs::create_symlink(dir / "nowhere", dir / "vivarix-20261222-101503.png");
+    EXPECT_EQ(NewCaptureFile(dir.path(), When, "png"), dir / "vivarix-20261222-101503_2.png");
 }
 
 } // namespace

@@ -19,7 +19,10 @@
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
+#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
+#include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/golly.h"
 #include "tests/support/lif_dialog_fixture.h"
@@ -118,6 +121,54 @@ TEST(PastedText, BlankLinesBeforeThePatternAreSkipped) {
     EXPECT_EQ(SkipBlankLines("\n  \r\n\tGlider\n1  0\n"), "\tGlider\n1  0\n");
     EXPECT_EQ(SkipBlankLines("Glider\n"), "Glider\n");
     EXPECT_EQ(SkipBlankLines(" \n\n"), "");
+}
+
+// ---- What waits for the program -------------------------------------------------------------
+
+// Handed patterns, named by their order, and what the program takes of them.
+std::vector<std::string> TakeAllHanded() {
+    std::vector<std::string> taken;
+    while (PatternWaiting()) {
+        taken.push_back(TakeHandedPattern().path);
+    }
+    return taken;
+}
+
+TEST(HandedPatterns, ANinthWhileEightWaitIsDroppedAndTheEightComeInOrder) {
+    ASSERT_EQ(HandedPatternSlots, 8);
+    const int status = RunProgram([] {
+        std::vector<std::string> handed;
+        for (int n = 1; n <= 9; ++n) {
+            HandPattern(HandedPattern{std::to_string(n), "O\n", ""});
+            handed.push_back(std::to_string(n));
+        }
+        handed.pop_back();
+        EXPECT_EQ(TakeAllHanded(), handed);
+        // Once one is taken, there is room for the next that comes.
+        for (const char* name : {"a", "b"}) {
+            HandPattern(HandedPattern{name, "O\n", ""});
+        }
+        EXPECT_EQ(TakeAllHanded(), (std::vector<std::string>{"a", "b"}));
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST(HandedPatterns, AKeyTypedBeforeIsReadFirst) {
+    const int status = RunProgram([] {
+        PostKeyCode('k');
+        HandPattern(HandedPattern{"p", "O\n", ""});
+        ASSERT_EQ(WaitForInput(), WaitingInput::Key);
+        EXPECT_EQ(ReadKey(), 'k');
+        ASSERT_EQ(WaitForInput(), WaitingInput::Pattern);
+        EXPECT_EQ(TakeHandedPattern().path, "p");
+        // A key typed after a pattern that waits is read first all the same: keys come first.
+        HandPattern(HandedPattern{"q", "O\n", ""});
+        PostKeyCode('j');
+        ASSERT_EQ(WaitForInput(), WaitingInput::Key);
+        EXPECT_EQ(ReadKey(), 'j');
+        EXPECT_EQ(TakeAllHanded(), std::vector<std::string>{"q"});
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // ---- The command line ------------------------------------------------------------------------

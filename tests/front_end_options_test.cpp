@@ -51,6 +51,12 @@ TEST(FrontEndOptions, HelpVersionAndUnknownOptions) {
         const Outcome help = RunCommand(program + " --help 2>/dev/null");
         EXPECT_EQ(help.status, 0) << name;
         EXPECT_TRUE(StartsWith(help.text, usage)) << name << ": " << help.text;
+        EXPECT_NE(help.text.find(std::string(name) + " -h | --help | --version\n"),
+                  std::string::npos)
+            << name << ": " << help.text;
+        const Outcome short_help = RunCommand(program + " -h 2>/dev/null");
+        EXPECT_EQ(short_help.status, 0) << name;
+        EXPECT_EQ(short_help.text, help.text) << name;
 
         const Outcome version = RunCommand(program + " --version 2>/dev/null");
         EXPECT_EQ(version.status, 0) << name;

@@ -162,6 +162,35 @@ TEST(GifRecorder, LaterFramesHoldOnlyWhatChangedAndLeaveTheRestTransparent) {
     // stands for "unchanged".
     EXPECT_EQ(second.transparent, 1);
     EXPECT_TRUE(second.shown == Expected43(pictures[1]));
+    // Inside the rectangle, each pixel that kept its colour holds that index, each other one
+    // the index of its new colour.
+    const std::vector<std::uint32_t> before = Expected43(pictures[0]);
+    const std::vector<std::uint32_t> after = Expected43(pictures[1]);
+    int unchanged = 0;
+    for (int y = 0; y < second.height; ++y) {
+        for (int x = 0; x < second.width; ++x) {
+            const auto at = static_cast<std::size_t>((second.top + y) * 1280 + second.left + x);
+            const int index = second.indexes[static_cast<std::size_t>(y * second.width + x)];
+            if (before[at] == after[at]) {
+                ++unchanged;
+                ASSERT_EQ(index, second.transparent) << x << ", " << y;
+            } else {
+                ASSERT_NE(index, second.transparent) << x << ", " << y;
+                ASSERT_EQ(second.colours[static_cast<std::size_t>(index)], after[at]);
+            }
+        }
+    }
+    EXPECT_GT(unchanged, second.width * second.height / 2);
+}
+
+TEST(GifRecorder, TheRecordingLoopsForEver) {
+    const ScratchFolder dir;
+    ASSERT_TRUE(StartGifRecording(dir / "run.gif", Mode4Picture(0, {{10, 10}}), 0));
+    ASSERT_EQ(AddGifFrame(Mode4Picture(1, {{20, 20}}), 0.1), GifFrameResult::Recorded);
+    ASSERT_TRUE(StopGifRecording(0.2));
+    const Gif gif = ReadGif(dir / "run.gif", false);
+    ASSERT_TRUE(gif.whole);
+    EXPECT_EQ(gif.loop_count, 0);
 }
 
 TEST(GifRecorder, EachFrameHasTheColoursOfItsScreen) {

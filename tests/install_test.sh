@@ -94,4 +94,17 @@ cells=$(od -An -v -tu1 -w80 -j $((12 * 80)) -N $((88 * 80)) "$dump" | awk '
 # GLIDER.LIF centred on (80, 50): its box runs from (79, 49) to (81, 51).
 expected="80,49 81,50 79,51 80,51 81,51 "
 [ "$cells" = "$expected" ] || fail "cells after placing the glider: '$cells', not '$expected'"
+
+# The README's uninstall: what the install recorded goes, then the folders it made; the file
+# manager forgets the pattern types only once update-mime-database runs again.
+xargs -d '\n' rm -f -- <"$build/install_manifest_vivarix.txt"
+rmdir "$prefix/share/vivarix/patterns" "$prefix/share/vivarix" "$prefix/share/doc/vivarix"
+grep -q 'application/x-life' "$prefix/share/mime/types" ||
+  fail "the file types are gone before update-mime-database runs again"
+XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime" 2>"$scratch/mime.log" ||
+  fail "update-mime-database fails after the uninstall: $(cat "$scratch/mime.log")"
+! grep -q 'x-life' "$prefix/share/mime/types" ||
+  fail "the file types stay registered after the uninstall"
+[ -z "$(find "$prefix" -type f ! -path "$prefix/share/mime/*")" ] ||
+  fail "the uninstall leaves files: $(find "$prefix" -type f ! -path "$prefix/share/mime/*")"
 echo "install test: installed under $prefix, glider placed from the installed collection"

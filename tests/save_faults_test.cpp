@@ -34,13 +34,17 @@ std::string SaveScript(int saves) {
 }
 
 // Starts vivarix-headless on the script in `folder`; `limit_bytes` > 0 sets a file-size limit
-// with SIGXFSZ as a shell leaves it.
-pid_t StartHeadless(const std::string& script, const ScratchFolder& folder,
-                    rlim_t limit_bytes = 0) {
+// with SIGXFSZ as a shell leaves it; `own_group` makes it the leader of a process group of its
+// own, as a shell's job is.
+pid_t StartHeadless(const std::string& script, const ScratchFolder& folder, rlim_t limit_bytes = 0,
+                    bool own_group = false) {
     std::string binary = VIVARIX_BINARY_DIR "/vivarix-headless";
     std::string dir = folder.path().string();
     pid_t child = fork();
     if (child == 0) {
+        if (own_group) {
+            setpgid(0, 0);
+        }
         if (limit_bytes > 0) {
             signal(SIGXFSZ, SIG_DFL);
             rlimit limit = {limit_bytes, limit_bytes};
@@ -125,6 +129,56 @@ TEST_F(SaveFaults, KilledDuringSavesLeavesNoTemporaryFile) {
     // Most kills land after the first save: the test saw saves being cut short.
     EXPECT_GT(killed_with_file, 20);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Pictures, recordings and dumps under a file-size limit fail with the reason, as a full disk
+// fails them: the runner ends with status 2 rather than by SIGXFSZ, and no file is cut short,
+// left behind or lost.
+TEST_F(SaveFaults, PicturesUnderAFileSizeLimitFailWholeAndTheOldFileSurvives) {
+    const char* items[] = {"{shot %}", "{shot43 %}", "{record %}{wait 5}{stop}", "{dump %}"};
+    for (const char* item : items) {
+        ScratchFolder folder;
+        const std::string path = (folder / "OUT").string();
+        WriteFile(path, "old");
+        std::string keys = std::string("x") + item + "q";
+        keys.replace(keys.find('%'), 1, path);
+        WriteFile(script_, keys);
+        int status = WaitStatus(StartHeadless(script_, folder, 16));
+        ASSERT_TRUE(WIFEXITED(status)) << item << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << item;
+        EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"OUT"}) << item;
+        EXPECT_EQ(FileText(path), "old") << item;
+    }
+}
+
+// The whole process group killed (a desktop's session end, kill -- -PGID) may take the helper
+// that renames a save with it and leave a complete hidden copy; the next save in that folder
+// removes it. A.LIF is whole, or absent, at every moment.
+TEST_F(SaveFaults, CopiesLeftByKilledGroupsGoWithTheNextSave) {
+    WriteFile(script_, SaveScript(20));
+    ScratchFolder folder;
+    ASSERT_EQ(WaitStatus(StartHeadless(script_, folder)), 0);
+    const std::string whole = FileText(folder / "A.LIF");
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    std::mt19937 random(23);
+    for (int round = 0; round < 60; ++round) {
+        pid_t child = StartHeadless(script_, folder, 0, true);
+        usleep(static_cast<useconds_t>(1000 + random() % 40000));
+        kill(-child, SIGKILL);
+        kill(child, SIGKILL);
+        ReapAll();
+        for (const std::string& name : FolderNames(folder.path())) {
+            if (name != "A.LIF") {
+                ASSERT_EQ(name.rfind(".vivarix-", 0), 0u) << "round " << round << ": " << name;
+            }
+        }
+        ASSERT_EQ(FileText(folder / "A.LIF"), whole) << "round " << round;
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    WriteFile(script_, SaveScript(1));
+    ASSERT_EQ(WaitStatus(StartHeadless(script_, folder)), 0);
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"A.LIF"});
+    EXPECT_EQ(FileText(folder / "A.LIF"), whole);
 }
 
 } // namespace

@@ -301,14 +301,32 @@ TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
     }
 }
 
+// The emulated kernels are no path of the program: they take the check by their kernels.
 TEST_P(VectorPathTest, SelfCheckPassesAndPutsTheArraysBack) {
-    if (GetParam().emulated) {
-        GTEST_SKIP() << "the emulated kernels are no path of the program";
-    }
     const StepState before = StartUpField();
     Put(before);
-    EXPECT_TRUE(StepPathPassesSelfCheck(GetParam().path));
+    EXPECT_TRUE(GetParam().emulated ? KernelsPassSelfCheck(Kernels())
+                                    : StepPathPassesSelfCheck(GetParam().path));
     EXPECT_EQ(FirstDifference(before, Capture()), "");
+}
+
+// Kernels that part from the scalar path in one variant fail the check, and the arrays come back
+// all the same.
+void StepNothing() {}
+
+TEST(SelfCheck, KernelsThatDifferInOneVariantFail) {
+    BuildTables();
+    StepKernels broken[] = {ScalarStepKernels, ScalarStepKernels, ScalarStepKernels};
+    broken[0].step_buffered = StepNothing;
+    broken[1].step_direct = StepNothing;
+    broken[2].word_vertical_pass = StepNothing;
+    EXPECT_TRUE(KernelsPassSelfCheck(ScalarStepKernels));
+    for (const StepKernels& kernels : broken) {
+        const StepState before = StartUpField();
+        Put(before);
+        EXPECT_FALSE(KernelsPassSelfCheck(kernels)) << &kernels - broken;
+        EXPECT_EQ(FirstDifference(before, Capture()), "") << &kernels - broken;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorPathTest,

@@ -239,6 +239,15 @@ eventually "no box for the pasted text" box_shown
 keep_shot pasted
 xdotool key Left Left Left space
 eventually "Space does not place the pasted text" not box_shown
+# A text that X11 hands over in parts, which SDL does not read: the window reads it itself, up
+# to one byte more than a pattern file may hold, so that one too large is refused as such.
+for bytes in 1048576 2100000; do
+  head -c "$bytes" /dev/zero | tr '\0' 'o' | xclip -selection clipboard -i
+  read_bytes=$("$probe" clipboard 1048576)
+  expected_bytes=$((bytes < 1048577 ? bytes : 1048577))
+  [ "$read_bytes" -eq "$expected_bytes" ] ||
+    fail "the window reads $read_bytes bytes of a clipboard of $bytes"
+done
 xdotool key F1 ctrl+c
 "$headless" --keys "x{drop $work/DOT.LIF}{Right}{Right} e$(printf '{Down}%.0s' $(seq 15))\
 {paste ${pasted//\\n/|}}{Left}{Left}{Left} {F1}{copy $work/expected.rle}q" "$work/glider.rle" ||

@@ -198,18 +198,37 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
     }
 }
 
-// An empty name, and ".LIF" typed as such, would write a hidden file: the name field is shown
-// again on the next row until a name is typed.
-TEST(WriteLifeFile, EmptyNameIsAskedForAgain) {
-    ScratchFolder folder;
-    DialogRun run = RunDialog(WriteLifeFile, GliderAtCorner,
-                              "d{Enter}{Enter}.LIF{Enter}glider{Enter}  ", folder.path());
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"glider.LIF"});
-    EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" + Repeat(NameField, 3) +
-                               "Move to upper left"),
-              std::string::npos)
-        << run.printed;
+// An empty name, ".LIF" typed as such and a folder's name would write a hidden file: the name
+// field is shown again on the next row until a file name is typed, after a folder's name below
+// the reason.
+TEST(WriteLifeFile, NameOfNoFileIsAskedForAgain) {
+    const std::string field(NameField);
+    const std::string folder_reason = "That names a folder: give a file name.\r\n";
+    struct Case {
+        const char* typed;
+        std::string shown; // from the first name field to the corner's prompt
+    };
+    const Case cases[] = {
+        {"{Enter}.LIF{Enter}", Repeat(field, 3)},
+        {"X/{Enter}", field + folder_reason + field},
+        {"X\\{Enter}", field + folder_reason + field},
+        {"X\\.LIF{Enter}{Enter}", field + folder_reason + Repeat(field, 2)},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        fs::create_directories(folder / "X");
+        DialogRun run =
+            RunDialog(WriteLifeFile, GliderAtCorner,
+                      std::string("d{Enter}") + c.typed + "glider{Enter}  ", folder.path());
+        EXPECT_EQ(run.exit_status, 0) << c.typed;
+        EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"X", "glider.LIF"}))
+            << c.typed;
+        EXPECT_TRUE(fs::is_empty(folder / "X")) << c.typed;
+        EXPECT_NE(run.printed.find(" Give a DOS name for the save file.\r\n" + c.shown +
+                                   "Move to upper left"),
+                  std::string::npos)
+            << c.typed << run.printed;
+    }
 }
 
 // A name whose cut form loses the ending that chooses its format is asked for again with the

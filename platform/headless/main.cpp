@@ -12,6 +12,7 @@
 #include "patterns/pattern_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int UsageError = 2;
 constexpr const char* Usage =
     "usage: vivarix-headless [--keys TEXT | --script FILE] [--dir DIR] [--model-byte HEX]\n"
     "                        [--trace FILE] [[--] FILE]\n"
-    "       vivarix-headless --help | --version\n"
+    "       vivarix-headless -h | --help | --version\n"
     "\n"
     "Runs the program, typing the script's keys whenever it waits for one; the field opens\n"
     "on the pattern FILE, centred, when one is given (any pattern file, told by its\n"
@@ -168,6 +169,7 @@ Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     try {
         HeadlessOptions options;
         switch (ParseArguments(argc, argv, options)) {

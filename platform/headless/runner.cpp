@@ -9,6 +9,7 @@
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/render.h"
 #include "platform/pictures/gif_recorder.h"
@@ -23,12 +24,22 @@ constexpr double RecordTickSeconds = 1.0 / 60.0; // a frame of the window at 1x
 
 Picture shot_picture; // too large for the stack
 
-void WriteDump(const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(ScreenBuffer), ScreenBufferBytes);
-    if (!out) {
-        throw std::runtime_error("cannot write " + path);
+// Written whole or not at all, as the pictures are.
+void WriteOutput(const std::string& path, std::string_view content) {
+    const std::string reason = WriteWholeFile(path, content, Naming::Replace);
+    if (!reason.empty()) {
+        throw std::runtime_error("cannot write " + path + ": " + reason);
     }
+}
+
+void WriteDump(const std::string& path) {
+    WriteOutput(path,
+                std::string_view(reinterpret_cast<const char*>(ScreenBuffer), ScreenBufferBytes));
+}
+
+// "cannot write PATH: REASON" for the recording.
+std::runtime_error RecordingFailure() {
+    return std::runtime_error("cannot write " + GifRecordingPath() + ": " + GifRecordingProblem());
 }
 
 // Types the script's keys at the moments the program waits for one and records the trace.
@@ -86,11 +97,7 @@ class ScriptFrontEnd final : public FrontEnd {
 
     // The answer to the last {copy FILE}.
     void ClipboardText(const char* text, int length) override {
-        std::ofstream out(copy_path_, std::ios::binary);
-        out.write(text, length);
-        if (!out) {
-            throw std::runtime_error("cannot write " + copy_path_);
-        }
+        WriteOutput(copy_path_, std::string_view(text, static_cast<std::size_t>(length)));
     }
 
     std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }
@@ -99,7 +106,7 @@ class ScriptFrontEnd final : public FrontEnd {
     // A recording that the script did not stop ends with the run.
     void StopRecording() {
         if (GifRecordingActive() && !StopGifRecording(record_clock_s_)) {
-            throw std::runtime_error("cannot write " + recording_path_);
+            throw RecordingFailure();
         }
     }
 
@@ -134,18 +141,18 @@ class ScriptFrontEnd final : public FrontEnd {
     void StartRecording(const std::string& path) {
         RenderPicture(shot_picture);
         if (!StartGifRecording(path, shot_picture, 0.0, options_.gif_size_limit_bytes)) {
-            throw std::runtime_error("cannot write " + path);
+            throw RecordingFailure();
         }
-        recording_path_ = path;
         record_clock_s_ = RecordTickSeconds;
     }
 
     void Check(GifFrameResult result) {
-        if (result == GifFrameResult::WriteFailed) {
-            throw std::runtime_error("cannot write " + recording_path_);
+        if (result == GifFrameResult::WriteFailed ||
+            (result == GifFrameResult::LimitReached && !GifRecordingProblem().empty())) {
+            throw RecordingFailure();
         }
         if (result == GifFrameResult::LimitReached) {
-            notices_.push_back("recording stopped at the size limit: " + recording_path_);
+            notices_.push_back("recording stopped at the size limit: " + GifRecordingPath());
         }
     }
 
@@ -229,7 +236,6 @@ class ScriptFrontEnd final : public FrontEnd {
     bool tracing_ = false;
     std::vector<std::string> kept_trace_;
     std::string copy_path_;
-    std::string recording_path_;
     double record_clock_s_ = 0.0; // the recording's time: a tick for every moment
     std::vector<std::string> notices_;
 };

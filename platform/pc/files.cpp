@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <vector>
 
@@ -163,6 +166,8 @@ std::string Reason(int error) {
         return "name too long";
     case EIO:
         return "disk error";
+    case EEXIST:
+        return std::string(FileExistsReason);
     default: {
         std::string text = std::strerror(error);
         if (!text.empty()) {
@@ -197,6 +202,17 @@ mode_t NewFileMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// A file that this user may not write, or that nobody may (root writes anything): replacing it
+// would undo what its owner meant by taking the write permission away.
+bool IsReadOnlyFile(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 std::string WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
         ssize_t written = write(fd, content.data(), content.size());
@@ -221,39 +237,74 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// Gives the new file its mode and content and puts it on disk before any name leads to it, so
-// that no name ever leads to a file cut short.
-std::string FillFile(int fd, const std::string& target, std::string_view content) {
-    if (fchmod(fd, NewFileMode(target)) != 0) {
-        return Reason(errno);
+constexpr std::string_view TempPrefix = ".vivarix-";
+
+// The writer's process id in a hidden name ".vivarix-PID-..."; 0 for any other name.
+pid_t TempWriter(std::string_view name) {
+    if (!name.starts_with(TempPrefix)) {
+        return 0;
     }
-    std::string reason = WriteAll(fd, content);
-    if (reason.empty() && fsync(fd) != 0) {
-        reason = Reason(errno);
+    name.remove_prefix(TempPrefix.size());
+    long pid = 0;
+    std::size_t digits = 0;
+    while (digits < name.size() && digits < 9 && name[digits] >= '0' && name[digits] <= '9') {
+        pid = pid * 10 + (name[digits] - '0');
+        ++digits;
     }
-    return reason;
+    const bool well_formed = digits > 0 && digits + 1 < name.size() && name[digits] == '-';
+    return well_formed ? static_cast<pid_t>(pid) : 0;
 }
 
-// The file is written under a name of its own in the folder and renamed over the target. A
-// kill before the rename leaves that name behind.
-std::string WriteNamedAndRename(const std::string& folder, const std::string& target,
-                                std::string_view content) {
-    std::string temp = Join(folder, ".vivarix-XXXXXX");
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+std::string TempName(const std::string& folder, std::string_view rest) {
+    return Join(folder,
+                std::string(TempPrefix) + std::to_string(getpid()) + "-" + std::string(rest));
+}
+
+// A writer holds its file's lock from the moment it made it until it closes it; one whose
+// process is gone (or one made more than a minute ago, where the process id may have been
+// reused since) holds it no longer, and nothing else locks such a file.
+constexpr long AbandonedAfterSeconds = 60;
+
+// Removes `name` in `folder` if it is the hidden copy of a writer that was killed: a regular
+// file of this user, unlocked, and its writer gone or the file old. Locked while it is judged,
+// so that no writer takes it up meanwhile.
+void RemoveIfAbandoned(const std::string& folder, std::string_view name) {
+    const pid_t writer = TempWriter(name);
+    if (writer <= 0 || writer == getpid()) {
+        return;
+    }
+    const std::string path = Join(folder, name);
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return Reason(errno);
+        return;
     }
-    std::string reason = FillFile(fd, target, content);
-    if (close(fd) != 0 && reason.empty()) {
-        reason = Reason(errno);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const bool gone = kill(writer, 0) != 0 && errno == ESRCH;
+        const bool old = time(nullptr) - st.st_mtime > AbandonedAfterSeconds;
+        if (gone || old) {
+            unlink(path.c_str());
+        }
     }
-    if (reason.empty() && rename(temp.c_str(), target.c_str()) != 0) {
-        reason = Reason(errno);
+    close(fd);
+}
+
+void RemoveAbandonedCopies(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
     }
-    if (!reason.empty()) {
-        unlink(temp.c_str());
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        if (TempWriter(entry->d_name) > 0) {
+            names.emplace_back(entry->d_name);
+        }
     }
-    return reason;
+    closedir(dir);
+    for (const std::string& name : names) {
+        RemoveIfAbandoned(folder, name);
+    }
 }
 
 // Links the unnamed file `self` (its /proc path) as `temp` and renames that over `target`: 0,
@@ -274,7 +325,9 @@ int LinkAndRename(const char* self, const char* temp, const char* target) {
 // LinkAndRename in a child process: a kill of the program between the two calls, which would
 // leave the second name behind, does not reach the child, which finishes the rename. The child
 // is forked with every signal blocked, so that one sent to the whole process group (Ctrl+C at
-// the terminal, a hang-up) does not end it between the calls either.
+// the terminal, a hang-up) does not end it between the calls either. A kill of the child too
+// (SIGKILL to the group) leaves the second name, unlocked once both are gone, for the next
+// file written in the folder to remove.
 int LinkAndRenameApart(const char* self, const char* temp, const char* target) {
     sigset_t all;
     sigset_t previous;
@@ -304,61 +357,135 @@ bool IsSameFile(int fd, const std::string& path) {
            open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
-// Gives the complete unnamed file `fd` the target's name. A new name is linked at once; an
-// existing file is replaced by a rename, which needs a second name for the new file between
-// the link and the rename.
-std::string LinkUnnamed(int fd, const std::string& folder, const std::string& target) {
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
+// Gives the complete unnamed file the target's name. A new name is linked at once; an existing
+// file is replaced by a rename, which needs a second name for the new file between the link and
+// the rename.
+int LinkUnnamed(const PendingFile& file, const std::string& target, Naming naming) {
+    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        return {};
+        return 0;
     }
     int error = errno;
     static unsigned serial = 0;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        std::string temp =
-            Join(folder, ".vivarix-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    for (int attempt = 0; attempt < 100 && error == EEXIST && naming == Naming::Replace;
+         ++attempt) {
+        std::string temp = TempName(file.folder, std::to_string(serial++));
         error = LinkAndRenameApart(self.c_str(), temp.c_str(), target.c_str());
-        if (error == 0 || IsSameFile(fd, target)) {
-            return {}; // the child's status may be lost where children are reaped unasked
+        if (error == 0 || IsSameFile(file.fd, target)) {
+            return 0; // the child's status may be lost where children are reaped unasked
         }
     }
-    return Reason(error);
+    return error;
 }
 
-// An unnamed file in `folder` (linked later through /proc); -1 where the file system has none.
-int OpenUnnamed(const std::string& folder) {
-    if (access("/proc/self/fd", F_OK) != 0) {
-        return -1;
+// Gives the complete file under its hidden name the target's name. Where the file system cannot
+// rename without replacing, a second link does it.
+int RenameNamed(const PendingFile& file, const std::string& target, Naming naming) {
+    if (naming == Naming::Replace) {
+        return rename(file.temp.c_str(), target.c_str()) == 0 ? 0 : errno;
     }
-    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, file.temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return errno;
+    }
+#endif
+    if (link(file.temp.c_str(), target.c_str()) != 0) {
+        return errno;
+    }
+    unlink(file.temp.c_str());
+    return 0;
 }
 
-std::string WriteUnnamedAndLink(int fd, const std::string& folder, const std::string& target,
-                                std::string_view content) {
-    std::string reason = FillFile(fd, target, content);
-    if (reason.empty()) {
-        reason = LinkUnnamed(fd, folder, target);
+// The folder part of a host path; "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
     }
-    // After the fsync the content is on disk: closing has nothing left to fail on.
-    close(fd);
-    return reason;
-}
-
-// Where the file system has unnamed files, the new content has no name at all until it is
-// complete, so that a save cut short, by a kill too, leaves nothing behind; elsewhere the
-// named temporary file serves.
-std::string WriteAndRename(const std::string& folder, const std::string& target,
-                           std::string_view content) {
-    int fd = OpenUnnamed(folder);
-    std::string reason = fd >= 0 ? WriteUnnamedAndLink(fd, folder, target, content)
-                                 : WriteNamedAndRename(folder, target, content);
-    if (reason.empty()) {
-        SyncFolder(folder);
-    }
-    return reason;
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string FileErrorReason(int error) {
+    return Reason(error);
+}
+
+std::string OpenPendingFile(const std::string& folder, PendingFile& file) {
+    IgnoreFileSizeSignal();
+    RemoveAbandonedCopies(folder);
+    file = PendingFile{};
+    file.folder = folder;
+    if (access("/proc/self/fd", F_OK) == 0) {
+        file.fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    }
+    if (file.fd < 0) {
+        file.temp = TempName(folder, "XXXXXX");
+        file.fd = mkostemp(file.temp.data(), O_CLOEXEC);
+        if (file.fd < 0) {
+            const int error = errno;
+            file.temp.clear();
+            return Reason(error);
+        }
+    }
+    // The lock says that the file is being written; flock works on an unnamed file and on NFS
+    // alike. A file system without locks still gets the file written.
+    flock(file.fd, LOCK_EX | LOCK_NB);
+    return {};
+}
+
+std::string WritePendingFile(PendingFile& file, std::string_view content) {
+    return WriteAll(file.fd, content);
+}
+
+std::string NamePendingFile(PendingFile& file, const std::string& target, Naming naming) {
+    if (naming == Naming::Replace && IsReadOnlyFile(target)) {
+        return std::string(ReadOnlyReason);
+    }
+    if (fchmod(file.fd, NewFileMode(target)) != 0 || fsync(file.fd) != 0) {
+        return Reason(errno);
+    }
+    const int error =
+        file.temp.empty() ? LinkUnnamed(file, target, naming) : RenameNamed(file, target, naming);
+    if (error != 0) {
+        return Reason(error);
+    }
+    file.temp.clear();
+    SyncFolder(file.folder);
+    return {};
+}
+
+void ClosePendingFile(PendingFile& file) {
+    if (!file.temp.empty()) {
+        unlink(file.temp.c_str());
+    }
+    if (file.fd >= 0) {
+        // After the fsync of a named file its content is on disk: closing has nothing left to
+        // fail on, and an unnamed one is dropped.
+        close(file.fd);
+    }
+    file = PendingFile{};
+}
+
+std::string WriteWholeFile(const std::string& target, std::string_view content, Naming naming) {
+    PendingFile file;
+    std::string reason = OpenPendingFile(FolderOf(target), file);
+    if (reason.empty()) {
+        reason = WritePendingFile(file, content);
+    }
+    if (reason.empty()) {
+        reason = NamePendingFile(file, target, naming);
+    }
+    ClosePendingFile(file);
+    return reason;
+}
 
 ReadTarget FindReadTarget(std::string_view dos_name) {
     const ReadTarget not_found = {{}, std::string(NotFoundReason)};
@@ -465,9 +592,6 @@ std::string ReadTextFile(const std::string& path, std::string& content) {
 }
 
 std::string ReplaceTextFile(std::string_view dos_name, std::string_view content) {
-    // A file-size limit (ulimit -f) must fail the write with EFBIG, as a full disk fails it,
-    // rather than end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     if (!IsUsableName(dos_name)) {
         return "invalid name";
     }
@@ -485,5 +609,5 @@ std::string ReplaceTextFile(std::string_view dos_name, std::string_view content)
     if (target.empty()) {
         target = Join(folder, parts.back());
     }
-    return WriteAndRename(folder, target, content);
+    return WriteWholeFile(target, content, Naming::Replace);
 }

@@ -49,7 +49,51 @@ constexpr std::size_t MaxTextFileBytes = 1 << 20;
 std::string ReadTextFile(const std::string& path, std::string& content);
 
 // Creates or replaces the file of the typed name (relative names: in the current folder) with
-// `content`. The new content goes to a temporary file in the same folder, is flushed to disk
-// and then renamed over the old file, so that a failure leaves an existing file as it was.
-// Returns an empty string on success, else the reason ("permission denied").
+// `content`, as WriteWholeFile does. A read-only file (no write permission for this user, or
+// none for anyone) is refused, as DOS refuses to replace one. Returns an empty string on
+// success, else the reason ("permission denied").
 std::string ReplaceTextFile(std::string_view dos_name, std::string_view content);
+constexpr std::string_view ReadOnlyReason = "file is read-only";
+
+// A file-size limit (ulimit -f) must fail a write with EFBIG, as a full disk fails it, rather
+// than end the program: every front end calls this first, and every file written whole too.
+void IgnoreFileSizeSignal();
+
+// ---- Host files that get their name only once they are whole ----
+
+// A new file being written in a folder: it has no name at all where the file system allows
+// that (a kill leaves nothing), else a hidden name of its own, ".vivarix-PID-...". While it is
+// open its writer holds a lock on it, so that the next file written whole in that folder can
+// tell such a name left by a killed writer (unlocked, and its writer gone or the file old) from
+// one being written, and removes it.
+struct PendingFile {
+    int fd = -1;
+    std::string folder;
+    std::string temp; // the hidden name, if it has one
+};
+
+// Returns an empty string on success, else the reason.
+std::string OpenPendingFile(const std::string& folder, PendingFile& file);
+
+enum class Naming {
+    Replace,   // a file of that name is replaced, unless it is read-only
+    Exclusive, // nothing may have that name, a link included: FileExistsReason
+};
+constexpr std::string_view FileExistsReason = "file exists";
+
+// Appends `content` to the file.
+std::string WritePendingFile(PendingFile& file, std::string_view content);
+
+// Puts the complete file on disk, with the mode a file of that name has (else the one a new
+// file gets), and gives it the name `target`, which no link is followed through. The file
+// stays open; on failure it keeps no name.
+std::string NamePendingFile(PendingFile& file, const std::string& target, Naming naming);
+
+// Closes the file; one that was not named is gone.
+void ClosePendingFile(PendingFile& file);
+
+// `content` as the file `target`, whole or not at all. Returns the reason it failed, if it did.
+std::string WriteWholeFile(const std::string& target, std::string_view content, Naming naming);
+
+// The reason a write failed with `error`, in a few lower-case words.
+std::string FileErrorReason(int error);

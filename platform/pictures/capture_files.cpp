@@ -73,19 +73,67 @@ fs::path PicturesFolder() {
     return error ? fs::path(".") : here;
 }
 
+namespace {
+
+// The n-th name of a capture: BASE.EXT, then BASE_2.EXT, BASE_3.EXT, ...
+fs::path CaptureName(const fs::path& folder, const std::string& base, std::string_view extension,
+                     int n) {
+    std::string name = base;
+    if (n > 1) {
+        name.append("_").append(std::to_string(n));
+    }
+    return folder / name.append(".").append(extension);
+}
+
+// Far more captures than anyone makes in one second.
+constexpr int MaxCaptureNames = 1000;
+
+} // namespace
+
 fs::path NewCaptureFile(const fs::path& folder, std::time_t when, std::string_view extension) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "vivarix-%Y%m%d-%H%M%S", &local);
-    const std::string base = stamp;
-    const std::string suffix = std::string(".").append(extension);
-    fs::path path = folder / (base + suffix);
+    fs::path path = CaptureName(folder, stamp, extension, 1);
     std::error_code error;
-    for (int n = 2; fs::exists(path, error); ++n) {
-        std::string name = base;
-        name.append("_").append(std::to_string(n)).append(suffix);
-        path = folder / name;
+    for (int n = 2; fs::exists(fs::symlink_status(path, error)) && n <= MaxCaptureNames; ++n) {
+        path = CaptureName(folder, stamp, extension, n);
     }
     return path;
+}
+
+std::string NameCapture(PendingFile& file, std::string& path, CaptureNaming naming) {
+    if (naming == CaptureNaming::Replace) {
+        return NamePendingFile(file, path, Naming::Replace);
+    }
+    const fs::path wanted(path);
+    const std::string base = wanted.stem().string();
+    const std::string extension = wanted.extension().string().substr(1);
+    std::string reason;
+    for (int n = 1; n <= MaxCaptureNames; ++n) {
+        const std::string name = CaptureName(wanted.parent_path(), base, extension, n).string();
+        reason = NamePendingFile(file, name, Naming::Exclusive);
+        if (reason != FileExistsReason) {
+            if (reason.empty()) {
+                path = name;
+            }
+            break;
+        }
+    }
+    return reason;
+}
+
+std::string SaveNewCapture(std::string& path, std::string_view content) {
+    PendingFile file;
+    const fs::path folder = fs::path(path).parent_path();
+    std::string reason = OpenPendingFile(folder.empty() ? "." : folder.string(), file);
+    if (reason.empty()) {
+        reason = WritePendingFile(file, content);
+    }
+    if (reason.empty()) {
+        reason = NameCapture(file, path, CaptureNaming::NewCapture);
+    }
+    ClosePendingFile(file);
+    return reason;
 }

@@ -3,7 +3,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "platform/pc/files.h"
 
 // The pictures folder of the user-dirs settings (XDG_PICTURES_DIR in
 // $XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs) if it exists, else
@@ -15,3 +18,15 @@ std::filesystem::path PicturesFolder();
 // name is taken.
 std::filesystem::path NewCaptureFile(const std::filesystem::path& folder, std::time_t when,
                                      std::string_view extension);
+
+// How a finished picture file is named: replacing a file of its name (the runner's, named by the
+// script), or as a new capture, never over anything: when its name was taken while it was being
+// made (a link planted there included), the next of NewCaptureFile's names that is free.
+enum class CaptureNaming { Replace, NewCapture };
+
+// Names the complete picture `file` (platform/pc/files.h) `path`, or the name it got instead.
+// Returns the reason it failed, if it did.
+std::string NameCapture(PendingFile& file, std::string& path, CaptureNaming naming);
+
+// `content` as a new capture file named `path`, or the name it got instead.
+std::string SaveNewCapture(std::string& path, std::string_view content);

@@ -2,9 +2,13 @@
 
 #include <gif_lib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "platform/pictures/picture.h"
@@ -16,7 +20,10 @@ namespace {
 // since `pending_start_cs` whose delay is not yet known, `incoming` the one being added.
 struct Recording {
     bool active = false;
+    PendingFile pending_file; // named only once the GIF is whole
     std::FILE* file = nullptr;
+    int write_error = 0; // the errno of the first write that failed
+    CaptureNaming naming = CaptureNaming::Replace;
     GifFileType* gif = nullptr;
     std::uint64_t bytes_written = 0;
     std::uint64_t size_limit_bytes = 0;
@@ -25,6 +32,8 @@ struct Recording {
     long long pending_start_cs = 0;
 };
 Recording recording;
+std::string recording_path; // the recording's name, or the one it got in the end
+std::string recording_problem;
 
 IndexedPicture pictures[4];
 IndexedPicture* written = &pictures[0];
@@ -43,6 +52,9 @@ int WriteBytes(GifFileType* gif, const GifByteType* bytes, int length) {
     const std::size_t done = std::fwrite(bytes, 1, static_cast<std::size_t>(length),
                                          static_cast<std::FILE*>(gif->UserData));
     recording.bytes_written += done;
+    if (done != static_cast<std::size_t>(length) && recording.write_error == 0) {
+        recording.write_error = errno;
+    }
     return static_cast<int>(done);
 }
 
@@ -200,36 +212,61 @@ GifFrameResult WritePending(double time_s, long long least_delay_cs) {
     return result;
 }
 
-// Ends the file (giflib writes the trailer whatever came before); true when all of it was
-// written.
+// Ends the file (giflib writes the trailer whatever came before) and names it when all of it
+// was written, else removes it; true when it was named.
 bool Close(bool whole) {
     int error = 0;
     whole = EGifCloseFile(recording.gif, &error) == GIF_OK && whole;
-    whole = std::fclose(recording.file) == 0 && whole;
+    if (std::fclose(recording.file) != 0 && recording.write_error == 0) {
+        recording.write_error = errno;
+    }
+    recording_problem.clear();
+    if (recording.write_error != 0) {
+        recording_problem = FileErrorReason(recording.write_error);
+    } else if (!whole) {
+        recording_problem = "cannot make the picture";
+    } else {
+        recording_problem = NameCapture(recording.pending_file, recording_path, recording.naming);
+    }
+    ClosePendingFile(recording.pending_file);
     recording = Recording{};
-    return whole;
+    return recording_problem.empty();
 }
 
 } // namespace
 
 bool StartGifRecording(const std::string& path, const Picture& first, double time_s,
-                       std::uint64_t size_limit_bytes) {
+                       std::uint64_t size_limit_bytes, CaptureNaming naming) {
     if (recording.active) {
         StopGifRecording(time_s);
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    recording_path = path;
+    PendingFile pending_file;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    recording_problem = OpenPendingFile(folder.empty() ? "." : folder, pending_file);
+    if (!recording_problem.empty()) {
         return false;
     }
+    // The stream has a descriptor of its own, so that closing it leaves the file to be named.
+    const int stream_fd = dup(pending_file.fd);
+    std::FILE* file = stream_fd >= 0 ? fdopen(stream_fd, "wb") : nullptr;
     int error = 0;
-    GifFileType* gif = EGifOpen(file, WriteBytes, &error);
+    GifFileType* gif = file != nullptr ? EGifOpen(file, WriteBytes, &error) : nullptr;
     if (gif == nullptr) {
-        std::fclose(file);
+        recording_problem = FileErrorReason(errno);
+        if (file != nullptr) {
+            std::fclose(file);
+        } else if (stream_fd >= 0) {
+            close(stream_fd);
+        }
+        ClosePendingFile(pending_file);
         return false;
     }
     EGifSetGifVersion(gif, true);
     recording = Recording{};
     recording.active = true;
+    recording.pending_file = pending_file;
+    recording.naming = naming;
     recording.file = file;
     recording.gif = gif;
     recording.size_limit_bytes = size_limit_bytes;
@@ -257,6 +294,14 @@ GifFrameResult AddGifFrame(const Picture& picture, double time_s) {
         Close(result == GifFrameResult::LimitReached);
     }
     return result;
+}
+
+const std::string& GifRecordingPath() {
+    return recording_path;
+}
+
+const std::string& GifRecordingProblem() {
+    return recording_problem;
 }
 
 bool StopGifRecording(double time_s) {

@@ -17,15 +17,24 @@
 #include <string>
 
 #include "platform/pc/render.h"
+#include "platform/pictures/capture_files.h"
 
 constexpr std::uint64_t GifSizeLimitBytes = 200'000'000; // "200 MB"
 constexpr int GifMinDelayCs = 2;
 
-// Starts a recording into `path`, replacing a file of that name, with `first` shown from
-// `time_s` on. False, and no recording, when the file cannot be created. Once it holds its
-// first frame, the file stays within `size_limit_bytes`.
+// Starts a recording for `path` with `first` shown from `time_s` on. The file gets that name
+// (platform/pictures/capture_files.h) only once the recording ends whole; one that fails is
+// removed. False, and no recording, when the file cannot be created. Once it holds its first frame,
+// the file stays within `size_limit_bytes`.
 bool StartGifRecording(const std::string& path, const Picture& first, double time_s,
-                       std::uint64_t size_limit_bytes = GifSizeLimitBytes);
+                       std::uint64_t size_limit_bytes = GifSizeLimitBytes,
+                       CaptureNaming naming = CaptureNaming::Replace);
+
+// The path of the recording going on, or the name the last one got.
+const std::string& GifRecordingPath();
+
+// Why the last recording could not be started or saved; empty when it was.
+const std::string& GifRecordingProblem();
 
 // AddGifFrame and StopGifRecording serve an active recording only; one that reached its limit
 // or failed has stopped by itself.
@@ -33,13 +42,13 @@ bool GifRecordingActive();
 
 enum class GifFrameResult {
     Recorded,     // the recording goes on
-    LimitReached, // the next frame might not have fitted: the recording is stopped, complete
-    WriteFailed,  // the recording is stopped; the file is not a whole GIF
+    LimitReached, // the next frame might not have fitted: the recording is stopped and saved
+    WriteFailed,  // the recording is stopped, and nothing saved
 };
 
 // `picture`, shown from `time_s` on; an unchanged picture adds nothing.
 GifFrameResult AddGifFrame(const Picture& picture, double time_s);
 
 // Ends the recording with the last picture shown until `time_s`; false when the file could
-// not be written whole.
+// not be written whole and saved.
 bool StopGifRecording(double time_s);

@@ -2,9 +2,10 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
+#include "platform/pc/files.h"
 #include "platform/pictures/picture.h"
 
 namespace {
@@ -23,8 +24,18 @@ struct PngImage {
     int palette_size;
 };
 
-// libpng reports failures by longjmp; nothing with a destructor lives in this frame.
-bool WriteRows(std::FILE* file, const PngImage& image) {
+std::string png_bytes; // the file being made, kept for the next one
+
+void AppendBytes(png_structp, png_bytep data, png_size_t length) {
+    png_bytes.append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+// libpng reports failures by longjmp; nothing with a destructor lives in this frame. The file
+// is made in memory: only a complete one is written.
+bool EncodeRows(const PngImage& image) {
+    png_bytes.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         return false;
@@ -34,7 +45,7 @@ bool WriteRows(std::FILE* file, const PngImage& image) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, nullptr, AppendBytes, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8,
                  image.palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
@@ -48,20 +59,21 @@ bool WriteRows(std::FILE* file, const PngImage& image) {
     return true;
 }
 
-void WritePng(const PngImage& image, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        throw std::runtime_error("cannot write " + path);
+const std::string& Encode(const PngImage& image) {
+    if (!EncodeRows(image)) {
+        throw std::runtime_error("cannot make the picture");
     }
-    const bool written = WriteRows(file, image);
-    if (std::fclose(file) != 0 || !written) {
-        throw std::runtime_error("cannot write " + path);
+    return png_bytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::string reason = WriteWholeFile(path, bytes, Naming::Replace);
+    if (!reason.empty()) {
+        throw std::runtime_error("cannot write " + path + ": " + reason);
     }
 }
 
-} // namespace
-
-void WritePicturePng(const Picture& picture, const std::string& path) {
+const std::string& RgbPng(const Picture& picture) {
     for (int y = 0; y < picture.height; ++y) {
         png_byte* out = rgb_rows[y];
         for (int x = 0; x < picture.width; ++x) {
@@ -72,10 +84,16 @@ void WritePicturePng(const Picture& picture, const std::string& path) {
         }
         row_pointers[y] = rgb_rows[y];
     }
-    WritePng({picture.width, picture.height, nullptr, 0}, path);
+    return Encode({picture.width, picture.height, nullptr, 0});
 }
 
-void WritePicture43Png(const Picture& picture, const std::string& path) {
+} // namespace
+
+void WritePicturePng(const Picture& picture, const std::string& path) {
+    WriteFile(path, RgbPng(picture));
+}
+
+const std::string& Picture43Png(const Picture& picture) {
     IndexPicture(picture, indexed);
     Expand43(indexed, 0, 0, Picture43Width, Picture43Height, indexes43[0]);
     for (int y = 0; y < Picture43Height; ++y) {
@@ -87,5 +105,9 @@ void WritePicture43Png(const Picture& picture, const std::string& path) {
         palette[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
                       static_cast<png_byte>(rgb)};
     }
-    WritePng({Picture43Width, Picture43Height, palette, indexed.color_count}, path);
+    return Encode({Picture43Width, Picture43Height, palette, indexed.color_count});
+}
+
+void WritePicture43Png(const Picture& picture, const std::string& path) {
+    WriteFile(path, Picture43Png(picture));
 }

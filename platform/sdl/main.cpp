@@ -1,6 +1,7 @@
 // The program in a window.
 
 #define SDL_MAIN_HANDLED
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
 #include "ui/program.h"
@@ -19,7 +21,7 @@ constexpr int UsageError = 2;
 
 constexpr const char* Usage =
     "usage: vivarix [[--] FILE]\n"
-    "       vivarix --help | --version\n"
+    "       vivarix -h | --help | --version\n"
     "\n"
     "Plays Conway's Game of Life on an emulated CGA screen in a window, on the field of the\n"
     "pattern FILE if one is given (RLE, plaintext, Life 1.05 or 1.06, or .LIF, told by its\n"
@@ -37,6 +39,7 @@ constexpr const char* Usage =
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     // After "--" the argument is a FILE whatever it starts with.
     const bool options_ended = argc > 1 && std::string_view(argv[1]) == "--";
     const int first = options_ended ? 2 : 1;
@@ -69,17 +72,26 @@ int main(int argc, char** argv) {
             return UsageError;
         }
     }
-    SdlWindow window;
-    if (!window.Open(std::filesystem::path(start.path).filename().string())) {
-        return 1;
-    }
-    InstallFrontEnd(&window);
-    const int exit_code = RunProgram([&] {
-        if (!start.path.empty()) {
-            SetStartPattern(start);
+    int exit_code = 0;
+    {
+        SdlWindow window;
+        if (!window.Open(std::filesystem::path(start.path).filename().string())) {
+            return 1;
         }
-        VivarixMain();
-    });
-    InstallFrontEnd(nullptr);
+        InstallFrontEnd(&window);
+        exit_code = RunProgram([&] {
+            if (!start.path.empty()) {
+                SetStartPattern(start);
+            }
+            VivarixMain();
+        });
+        InstallFrontEnd(nullptr);
+    }
+    // Ended by a hang-up or a termination, with the window closed as the user would close it:
+    // the parent learns what ended the program.
+    if (const int signal = SdlWindow::EndingSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return exit_code;
 }

@@ -3,6 +3,7 @@
 #include "platform/pace/pace.h"
 #include "platform/pc/console.h"
 #include "platform/pc/desktop.h"
+#include "platform/pc/files.h"
 #include "platform/pc/render.h"
 #include "platform/pictures/capture_files.h"
 #include "platform/pictures/gif_recorder.h"
@@ -10,9 +11,11 @@
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/window_geometry.h"
+#include "platform/sdl/x11_clipboard.h"
 #include "platform/sdl/x11_errors.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -32,6 +35,14 @@ constexpr double NoticeSeconds = 4.0;
 // vector step), 170 us in the sanitizer build; a bare key-test loop takes 10 ns a turn.
 constexpr int PollingTests = 100;
 constexpr double PollingGapSeconds = 0.5e-6;
+
+// A hang-up or a termination ends the program as closing the window does, so that a recording
+// going on is saved; the handler only notes the signal, and the event loop ends the program.
+volatile std::sig_atomic_t ending_signal = 0;
+
+extern "C" void NoteEndingSignal(int signal) {
+    ending_signal = signal;
+}
 
 // 512 KB each: static, not on the stack.
 Picture picture;
@@ -106,7 +117,16 @@ std::string WindowTitle(int level, const std::string& file_name) {
     return title;
 }
 
+// "saved PATH", or "cannot write PATH: REASON".
+std::string SavedOrWhyNot(const std::string& path, const std::string& problem) {
+    return problem.empty() ? "saved " + path : "cannot write " + path + ": " + problem;
+}
+
 } // namespace
+
+int SdlWindow::EndingSignal() {
+    return ending_signal;
+}
 
 SdlWindow::~SdlWindow() {
     if (GifRecordingActive()) {
@@ -144,6 +164,13 @@ bool SdlWindow::Open(const std::string& file_name) {
     IgnoreEventsToVanishedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return ReportNoWindow(SDL_GetError());
+    }
+    // After SDL_Init, which puts a handler of its own on SIGTERM.
+    struct sigaction action {};
+    action.sa_handler = NoteEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGHUP, SIGTERM}) {
+        sigaction(signal, &action, nullptr);
     }
     // Without a display SDL falls back to drivers that show nothing; only a user who asks for
     // one by name gets it.
@@ -211,8 +238,8 @@ void SdlWindow::WaitForKey() {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 250) != 0) {
             HandleEvent(event);
-            HandlePendingEvents();
         }
+        HandlePendingEvents();
         if (needs_present_) {
             Present();
         }
@@ -278,6 +305,9 @@ void SdlWindow::WaitUntil(double deadline_s) {
 }
 
 void SdlWindow::HandlePendingEvents() {
+    if (ending_signal != 0) {
+        EndProgram(128 + ending_signal);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
@@ -379,8 +409,12 @@ void SdlWindow::HandleText(const char* text) {
 bool SdlWindow::HandleDoorKey(SDL_Keycode letter, Uint16 mod) {
     if (letter == SDLK_v) {
         char* text = SDL_GetClipboardText();
-        HandPattern(PatternFromText(text != nullptr ? text : ""));
+        HandedPattern pattern = PatternFromText(text != nullptr ? text : "");
         SDL_free(text);
+        if (pattern.text.empty() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+            pattern = PatternFromText(ReadX11Clipboard(MaxTextFileBytes));
+        }
+        HandPattern(pattern);
     } else if (letter == SDLK_c) {
         RequestFieldCopy();
     } else if (letter == SDLK_z) {
@@ -417,28 +451,30 @@ void SdlWindow::ChangePace(int step) {
 }
 
 void SdlWindow::SaveScreenshot() {
-    const std::string path = NewCaptureFile(PicturesFolder(), std::time(nullptr), "png").string();
+    std::string path = NewCaptureFile(PicturesFolder(), std::time(nullptr), "png").string();
     RenderPicture(picture);
+    std::string problem;
     try {
-        WritePicture43Png(picture, path);
-        ShowNotice("saved " + path);
-    } catch (const std::runtime_error&) {
-        ShowNotice("cannot write " + path);
+        problem = SaveNewCapture(path, Picture43Png(picture));
+    } catch (const std::runtime_error& failure) {
+        problem = failure.what();
     }
+    ShowNotice(SavedOrWhyNot(path, problem));
 }
 
 void SdlWindow::StartOrStopRecording() {
     const double now = ClockSeconds();
     if (GifRecordingActive()) {
-        ShowNotice((StopGifRecording(now) ? "saved " : "cannot write ") + recording_path_);
+        StopGifRecording(now);
+        ShowNotice(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
         return;
     }
-    recording_path_ = NewCaptureFile(PicturesFolder(), std::time(nullptr), "gif").string();
+    const std::string path = NewCaptureFile(PicturesFolder(), std::time(nullptr), "gif").string();
     RenderPicture(picture);
-    if (StartGifRecording(recording_path_, picture, now)) {
+    if (StartGifRecording(path, picture, now, GifSizeLimitBytes, CaptureNaming::NewCapture)) {
         ShowTitle();
     } else {
-        ShowNotice("cannot write " + recording_path_);
+        ShowNotice(SavedOrWhyNot(path, GifRecordingProblem()));
     }
 }
 
@@ -449,10 +485,10 @@ void SdlWindow::RecordFrame() {
         break;
     case GifFrameResult::LimitReached:
         ShowNotice("recording stopped at " + std::to_string(GifSizeLimitBytes / 1'000'000) +
-                   " MB: saved " + recording_path_);
+                   " MB: " + SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
         break;
     case GifFrameResult::WriteFailed:
-        ShowNotice("cannot write " + recording_path_);
+        ShowNotice(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
         break;
     }
 }
@@ -479,7 +515,7 @@ void SdlWindow::ShowTitle() {
         title += status_.Text();
     }
     if (GifRecordingActive()) {
-        title += " - recording " + std::filesystem::path(recording_path_).filename().string();
+        title += " - recording " + std::filesystem::path(GifRecordingPath()).filename().string();
     }
     if (!notice_.empty()) {
         title += " - " + notice_;

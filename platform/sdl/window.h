@@ -22,6 +22,10 @@ class SdlWindow final : public FrontEnd {
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override;
 
+    // The hang-up or termination signal that ended the program, once the window is gone to be
+    // raised again; 0 when none came.
+    static int EndingSignal();
+
     // Opens the window, its title naming `file_name` when there is one; on failure says why in
     // one line on stderr and returns false.
     bool Open(const std::string& file_name);
@@ -69,7 +73,6 @@ class SdlWindow final : public FrontEnd {
     double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
     unsigned long keys_posted_ = 0; // key codes, patterns and copy requests posted so far
     bool needs_present_ = false;    // the window lost or changed its picture
-    std::string recording_path_;    // the GIF being recorded, or the last one
     std::string notice_;            // shown in the title for a few seconds
     double notice_until_s_ = 0.0;
     bool visible_ = true; // neither minimised nor hidden

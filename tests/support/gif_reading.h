@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <utility>
@@ -18,14 +19,30 @@ struct GifFrame {
     std::vector<std::uint32_t> colours; // of the map the frame uses
     int transparent;
     std::vector<std::uint32_t> shown; // played: the whole screen after it, 0x00RRGGBB
+    std::vector<int> indexes;         // the frame's own colour indexes, row by row
 };
 
 struct Gif {
     bool whole = false;
     int width = 0;
     int height = 0;
+    int loop_count = -1; // of the NETSCAPE2.0 extension: 0 loops for ever; -1 without one
     std::vector<GifFrame> frames;
 };
+
+// The loop count of a NETSCAPE2.0 application extension among `blocks`, else -1.
+inline int LoopCount(const ExtensionBlock* blocks, int count) {
+    for (int i = 0; i + 1 < count; ++i) {
+        const ExtensionBlock& name = blocks[i];
+        const ExtensionBlock& data = blocks[i + 1];
+        if (name.Function == APPLICATION_EXT_FUNC_CODE && name.ByteCount == 11 &&
+            std::equal(name.Bytes, name.Bytes + 11, "NETSCAPE2.0") &&
+            data.Function == CONTINUE_EXT_FUNC_CODE && data.ByteCount == 3 && data.Bytes[0] == 1) {
+            return data.Bytes[1] | data.Bytes[2] << 8;
+        }
+    }
+    return -1;
+}
 
 inline std::vector<std::uint32_t> Colours(const ColorMapObject& map) {
     std::vector<std::uint32_t> colours;
@@ -64,7 +81,12 @@ inline Gif ReadGif(const std::filesystem::path& path, bool play = true) {
                            image.ImageDesc.ColorMap != nullptr,
                            Colours(*map),
                            control.TransparentColor,
+                           {},
                            {}};
+            frame.indexes.assign(image.RasterBits, image.RasterBits + frame.width * frame.height);
+            if (i == 0) {
+                result.loop_count = LoopCount(image.ExtensionBlocks, image.ExtensionBlockCount);
+            }
             for (int y = 0; play && y < frame.height; ++y) {
                 for (int x = 0; x < frame.width; ++x) {
                     const int index = image.RasterBits[y * frame.width + x];

@@ -9,10 +9,15 @@
 //   window_probe drop WINDOW_ID FILE
 //       drags the file from a file manager and drops it in the middle of the window (the XDND
 //       protocol, as the file manager speaks it), and waits until the window has taken it
+//   window_probe clipboard LIMIT
+//       prints how many bytes of the clipboard's text the window reads where SDL reads none,
+//       at most LIMIT + 1
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
+
+#include "platform/sdl/x11_clipboard.h"
 
 #include <algorithm>
 #include <bit>
@@ -31,7 +36,8 @@ namespace {
 constexpr const char* Usage =
     "usage: window_probe colors [--save FILE.ppm] WINDOW_ID [LEFT TOP RIGHT BOTTOM]\n"
     "       window_probe close WINDOW_ID\n"
-    "       window_probe drop WINDOW_ID FILE";
+    "       window_probe drop WINDOW_ID FILE\n"
+    "       window_probe clipboard LIMIT";
 
 int Fail(const char* message) {
     std::fprintf(stderr, "window_probe: %s\n", message);
@@ -218,6 +224,10 @@ int main(int argc, char** argv) {
     }
     const std::string_view command = args[0];
     args.erase(args.begin());
+    if (command == "clipboard" && args.size() == 1) {
+        std::printf("%zu\n", ReadX11Clipboard(std::strtoul(args[0].data(), nullptr, 0)).size());
+        return 0;
+    }
     const char* save_path = nullptr;
     if (command == "colors" && args.size() >= 2 && args[0] == "--save") {
         save_path = args[1].data();
