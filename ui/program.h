@@ -25,10 +25,17 @@ void SpeedTest(StepVariant variant);
 void StampSpeedTestField();
 void ShowAbout();
 
-// Waits for a key in a menu that takes what the desktop hands in: puts the field, which
-// SavedScreen holds, on the clipboard at each copy request, and returns true once a key is
-// waiting (unread), false once a handed pattern is waiting instead.
-bool WaitForMenuKey();
+// What a menu that takes what the desktop hands in finds when it waits for a key.
+enum class MenuInput {
+    Key,       // a key is waiting, unread
+    Pattern,   // a handed pattern is waiting instead
+    FieldBack, // an undo, redo or reset has put another field into SavedScreen
+};
+
+// Waits for a key in such a menu, the main or the Edit menu, over the field that SavedScreen
+// holds: takes the field into its history first, puts it on the clipboard at each copy request,
+// and acts on field requests until one changes the field.
+MenuInput WaitForMenuInput();
 
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
 // new generation becomes the reference picture.

@@ -186,6 +186,9 @@ class ScriptFrontEnd final : public FrontEnd {
             copy_path_ = step.handed_argument;
             RequestFieldCopy();
             break;
+        case ScriptHandedKind::Field:
+            RequestField(step.field_request);
+            break;
         case ScriptHandedKind::None:
             break;
         }

@@ -12,6 +12,32 @@
 
 namespace {
 
+// The item words that stand for a command or a request, in any letter case.
+template <typename Kind> struct Named {
+    std::string_view name;
+    Kind kind;
+};
+
+// clang-format off
+constexpr Named<ScriptCommandKind> FileCommands[] = {
+    {"shot", ScriptCommandKind::Shot}, {"shot43", ScriptCommandKind::Shot43},
+    {"dump", ScriptCommandKind::Dump},
+};
+constexpr Named<FieldRequest> FieldRequests[] = {
+    {"undo", FieldRequest::Undo}, {"redo", FieldRequest::Redo}, {"reset", FieldRequest::Reset},
+};
+// clang-format on
+
+template <typename Kind, std::size_t N>
+std::optional<Kind> FindNamed(const Named<Kind> (&table)[N], std::string_view word) {
+    for (const Named<Kind>& named : table) {
+        if (SameIgnoringCase(word, named.name)) {
+            return named.kind;
+        }
+    }
+    return std::nullopt;
+}
+
 // Long enough for any key name or command a person writes, short enough for one line when
 // the item is a runaway (a brace never closed, a binary file given as the script).
 constexpr std::size_t QuotedItemChars = 40;
@@ -122,11 +148,15 @@ class Parser {
             }
             next_.commands.push_back({ScriptCommandKind::StopRecording, {}});
             recording_ = false;
-        } else if (const auto kind = FileCommand(word)) {
+        } else if (const auto kind = FindNamed(FileCommands, word)) {
             next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
         } else if (SameIgnoringCase(word, "drop") || SameIgnoringCase(word, "paste") ||
                    SameIgnoringCase(word, "copy")) {
             Handed(word, item, rest);
+        } else if (const auto request = FindNamed(FieldRequests, item)) {
+            next_.handed = ScriptHandedKind::Field;
+            next_.field_request = *request;
+            EndStep();
         } else if (SameIgnoringCase(word, "check")) {
             next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
         } else {
@@ -136,22 +166,6 @@ class Parser {
             }
             Key(key->code, key->extended);
         }
-    }
-
-    static std::optional<ScriptCommandKind> FileCommand(std::string_view word) {
-        struct Command {
-            std::string_view name;
-            ScriptCommandKind kind;
-        };
-        static constexpr Command Commands[] = {{"shot", ScriptCommandKind::Shot},
-                                               {"shot43", ScriptCommandKind::Shot43},
-                                               {"dump", ScriptCommandKind::Dump}};
-        for (const Command& command : Commands) {
-            if (SameIgnoringCase(word, command.name)) {
-                return command.kind;
-            }
-        }
-        return std::nullopt;
     }
 
     static bool StopsRecording(const ScriptStep& step) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/desktop.h"
+
 enum class ScriptCommandKind { Shot, Shot43, Dump, Check, StopRecording };
 
 struct ScriptCommand {
@@ -15,7 +17,7 @@ struct ScriptCommand {
 };
 
 // What a step hands the program in place of a key, as the desktop hands it to the window.
-enum class ScriptHandedKind { None, Drop, Paste, Copy };
+enum class ScriptHandedKind { None, Drop, Paste, Copy, Field };
 
 // One key (or what is handed in its place) and what comes before it. The last step of every script
 // has neither: it stands for the moment the script runs out.
@@ -27,6 +29,7 @@ struct ScriptStep {
     std::uint8_t codes[2] = {0, 0}; // as posted: the code, or 0 and the scan code
     ScriptHandedKind handed = ScriptHandedKind::None;
     std::string handed_argument; // the file dropped (absolute), the text pasted, the copy's file
+    FieldRequest field_request = FieldRequest::Undo; // of a Field step
 };
 
 // Throws std::invalid_argument, naming the fault, for a malformed script: among others a

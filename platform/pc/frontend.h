@@ -42,6 +42,11 @@ class FrontEnd {
 
     // The program's answer to a copy request: the text for the clipboard, where there is one.
     virtual void ClipboardText(const char* /*text*/, int /*length*/) {}
+
+    // Where the field stands, given where a menu waits for a key, and why a request to undo, redo
+    // or reset did nothing (platform/desktop/desktop.h), for a front end that shows them.
+    virtual void FieldStatus(std::int64_t /*generation*/, int /*cells*/) {}
+    virtual void FieldNotice(const char* /*text*/) {}
 };
 
 // Installs the front end that serves the console; nullptr detaches it.

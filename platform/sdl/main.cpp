@@ -31,7 +31,10 @@ constexpr const char* Usage =
     "Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot, Ctrl+Alt+F5 or\n"
     "Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures folder; Ctrl+V, a\n"
     "dropped file: place a pattern (Esc takes it back); Ctrl+C: the field to the clipboard\n"
-    "as RLE. Without a display, vivarix-headless runs the program under a key script.\n"
+    "as RLE; Ctrl+Z: undo a change of the field, Ctrl+Shift+Z or Ctrl+Y: redo it, Ctrl+R:\n"
+    "reset the field to the pattern its runs started from (the title shows the generation\n"
+    "and the live cells). Without a display, vivarix-headless runs the program under a key\n"
+    "script.\n"
     "See man vivarix.\n";
 
 } // namespace

@@ -195,6 +195,10 @@ double SdlWindow::ClockSeconds() {
 void SdlWindow::KeyTestFoundNone(int empty_tests) {
     ++groups_;
     PacedFrontEnd::KeyTestFoundNone(empty_tests);
+    // Hidden, the window shows nothing, its title included.
+    if (visible_ && status_.Follow(ClockSeconds())) {
+        ShowTitleBar();
+    }
 }
 
 void SdlWindow::WaitForPost() {
@@ -318,7 +322,7 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    if ((mod & KMOD_CTRL) != 0 && HandleClipboardKey(key.keysym.sym)) {
+    if ((mod & KMOD_CTRL) != 0 && HandleDesktopKey(key.keysym.sym, mod)) {
         return;
     }
     // The text a key types is queued right behind its key press.
@@ -347,8 +351,9 @@ void SdlWindow::HandleText(const char* text) {
     }
 }
 
-// Ctrl+V and Ctrl+C by the letter the layout puts on the key, as desktop programs take them.
-bool SdlWindow::HandleClipboardKey(SDL_Keycode letter) {
+// Ctrl+V, Ctrl+C, Ctrl+Z, Ctrl+Y and Ctrl+R by the letter the layout puts on the key, as desktop
+// programs take them.
+bool SdlWindow::HandleDesktopKey(SDL_Keycode letter, Uint16 mod) {
     if (letter == SDLK_v) {
         char* text = SDL_GetClipboardText();
         HandedPattern pattern = PatternFromText(text != nullptr ? text : "");
@@ -359,6 +364,12 @@ bool SdlWindow::HandleClipboardKey(SDL_Keycode letter) {
         HandPattern(pattern);
     } else if (letter == SDLK_c) {
         RequestFieldCopy();
+    } else if (letter == SDLK_z) {
+        RequestField((mod & KMOD_SHIFT) != 0 ? FieldRequest::Redo : FieldRequest::Undo);
+    } else if (letter == SDLK_y) {
+        RequestField(FieldRequest::Redo);
+    } else if (letter == SDLK_r) {
+        RequestField(FieldRequest::Reset);
     } else {
         return false;
     }
@@ -368,6 +379,16 @@ bool SdlWindow::HandleClipboardKey(SDL_Keycode letter) {
 
 void SdlWindow::ClipboardText(const char* text, int length) {
     SDL_SetClipboardText(std::string(text, static_cast<std::size_t>(length)).c_str());
+}
+
+void SdlWindow::FieldStatus(std::int64_t generation, int cells) {
+    if (status_.Set(generation, cells)) {
+        ShowTitleBar();
+    }
+}
+
+void SdlWindow::FieldNotice(const char* text) {
+    ShowNotice(text);
 }
 
 void SdlWindow::ShowPace() {
@@ -430,10 +451,14 @@ void SdlWindow::ExpireNotice() {
     }
 }
 
-// The pace and the pattern named on the command line, then whether a recording goes on, then a
-// notice.
+// The pace and the pattern named on the command line, then where the field stands, then whether
+// a recording goes on, then a notice.
 void SdlWindow::ShowTitleBar() {
     std::string title = WindowTitle(PaceLevel(), file_name_);
+    if (status_.Text()[0] != '\0') {
+        title += " - ";
+        title += status_.Text();
+    }
     if (GifRecordingActive()) {
         title += " - recording " + std::filesystem::path(GifRecordingPath()).filename().string();
     }

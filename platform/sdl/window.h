@@ -3,6 +3,7 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
+#include "platform/desktop/desktop.h"
 #include "platform/pace/pace.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
@@ -34,6 +35,8 @@ class SdlWindow final : public PacedFrontEnd {
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
     void ClipboardText(const char* text, int length) override;
+    void FieldStatus(std::int64_t generation, int cells) override;
+    void FieldNotice(const char* text) override;
 
   private:
     void Present() override;
@@ -47,7 +50,7 @@ class SdlWindow final : public PacedFrontEnd {
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
-    bool HandleClipboardKey(SDL_Keycode letter);
+    bool HandleDesktopKey(SDL_Keycode letter, Uint16 mod);
     void SaveScreenshot();
     void StartOrStopRecording();
     void RecordFrame();
@@ -71,5 +74,6 @@ class SdlWindow final : public PacedFrontEnd {
     long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
     long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 
-    std::string file_name_; // the pattern named on the command line, for the title
+    std::string file_name_;  // the pattern named on the command line, for the title
+    FieldStatusLine status_; // where the field stands, for the title
 };

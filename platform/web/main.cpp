@@ -2,6 +2,7 @@
 // storage before main runs, and calls the exported functions below from its key and drop
 // handlers.
 
+#include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"
@@ -12,6 +13,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -36,6 +38,15 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_post_named_key(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
     page.ChangePace(step);
+}
+
+// 0: undo, 1: redo, 2: reset, as page.js numbers them.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
+    constexpr FieldRequest Requests[] = {FieldRequest::Undo, FieldRequest::Redo,
+                                         FieldRequest::Reset};
+    if (request >= 0 && request < static_cast<int>(std::size(Requests))) {
+        page.AskForField(Requests[request]);
+    }
 }
 
 // `name` ends with a 0; `bytes` are the file's first `length` bytes, in memory the page frees;

@@ -71,6 +71,7 @@
   const bringButton = document.getElementById('bring');
   const downloadButton = document.getElementById('download');
   const fileList = document.getElementById('files');
+  const statusLine = document.getElementById('status');
   const typing = document.getElementById('typing');
   const strip = document.getElementById('strip');
   const help = document.getElementById('help');
@@ -178,6 +179,10 @@
       document.title = title;
     },
 
+    showStatus(status) {
+      statusLine.textContent = status;
+    },
+
     ended(exitCode) {
       ended = true;
       page.exitCode = exitCode;
@@ -239,7 +244,8 @@
     wakeForInput();
   }
 
-  // Wakes the program if it waits for a key: a key or a dropped file has been posted.
+  // Wakes the program if it waits for a key: a key, a dropped file or a field request has been
+  // posted.
   function wakeForInput() {
     if (keyWake !== null) {
       const wake = keyWake;
@@ -270,6 +276,19 @@
       return {name: KeypadKeys[event.code]};
     }
     return null;
+  }
+
+  // Undo, redo and reset by the letter the layout puts on the key, as in the window; the numbers
+  // are vivarix_web_request_field's.
+  function fieldRequest(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey) {
+      return null;
+    }
+    const letter = event.key.toLowerCase();
+    if (letter === 'z') {
+      return event.shiftKey ? 1 : 0;
+    }
+    return {y: 1, r: 2}[letter] ?? null;
   }
 
   function openAudio() {
@@ -318,6 +337,11 @@
 
   function onStripKey(button) {
     openAudio();
+    if (button.dataset.request !== undefined) {
+      askForField(Number(button.dataset.request));
+      canvas.focus();
+      return;
+    }
     const key = translate({
       code: button.dataset.code, key: button.dataset.key || '', ctrlKey: false, metaKey: false,
       altKey: false, getModifierState: () => false,
@@ -419,6 +443,13 @@
     showHelp(shown);
   }
 
+  function askForField(request) {
+    if (ready()) {
+      Module._vivarix_web_request_field(request);
+      wakeForInput();
+    }
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -444,6 +475,12 @@
       if (!ended && page.state !== 'loading') {
         Module._vivarix_web_change_pace(event.code === 'F12' ? 1 : -1);
       }
+      return;
+    }
+    const request = fieldRequest(event);
+    if (request !== null) {
+      event.preventDefault(); // the browser's own undo, redo and reload
+      askForField(request);
       return;
     }
     const key = translate(event);

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
@@ -19,6 +20,7 @@ void vivarix_web_show_picture(const std::uint32_t* rgba, int width, int height,
                               std::uint32_t border);
 void vivarix_web_tone(int freq_hz);
 void vivarix_web_show_title(const char* title);
+void vivarix_web_show_status(const char* status);
 }
 
 namespace {
@@ -43,6 +45,9 @@ double WebPage::ClockSeconds() {
 }
 
 void WebPage::KeyTestFoundNone(int empty_tests) {
+    if (status_.Follow(ClockSeconds())) {
+        ShowTitleBar();
+    }
     wanted_ = WantsAnyKey;
     PacedFrontEnd::KeyTestFoundNone(empty_tests);
 }
@@ -117,8 +122,29 @@ void WebPage::HandDropped(HandedPattern pattern) {
     Posted();
 }
 
+void WebPage::AskForField(FieldRequest request) {
+    RequestField(request);
+    Posted();
+}
+
+void WebPage::FieldStatus(std::int64_t generation, int cells) {
+    if (status_.Set(generation, cells)) {
+        ShowTitleBar();
+    }
+}
+
 void WebPage::ShowPace() {
-    vivarix_web_show_title(PaceTitle(PaceLevel()).c_str());
+    ShowTitleBar();
+}
+
+void WebPage::ShowTitleBar() const {
+    std::string title = PaceTitle(PaceLevel());
+    if (status_.Text()[0] != '\0') {
+        title += " - ";
+        title += status_.Text();
+    }
+    vivarix_web_show_title(title.c_str());
+    vivarix_web_show_status(status_.Text());
 }
 
 // Converts the picture to the canvas's byte order and hands it over only when it changed: a

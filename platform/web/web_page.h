@@ -16,17 +16,20 @@ class WebPage final : public PacedFrontEnd {
     void Delay(int delay_ms) override;
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
+    void FieldStatus(std::int64_t generation, int cells) override;
 
     // From the page's key handler, while the program is suspended.
     void PostKey(std::uint8_t code);
     void PostExtended(std::uint8_t scan_code);
     void PostNamedKey(std::string_view name); // a name the console does not know posts nothing
+    void AskForField(FieldRequest request);   // Ctrl+Z, Ctrl+Y, Ctrl+R
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
     // One the browser could not read: gone since it was dropped, or a folder.
     void DropUnreadableFile(const char* name);
 
-    // Puts the pace into the page title.
+    // Puts the pace and where the field stands into the page title, and the latter into the
+    // page's status line.
     void ShowPace() override;
 
     // What the program last waited for; the numbers are page.js's too.
@@ -44,5 +47,8 @@ class WebPage final : public PacedFrontEnd {
     void WaitForPost() override;
     void HandDropped(HandedPattern pattern);
 
+    void ShowTitleBar() const;
+
     Wanted wanted_ = WantsAnyKey;
+    FieldStatusLine status_; // where the field stands
 };
