@@ -69,7 +69,7 @@ void BM_Read(benchmark::State& state, const char* name, const std::string& text)
         benchmark::DoNotOptimize(reason);
         benchmark::DoNotOptimize(pattern.live);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 const std::string LifText = FullLif();

@@ -5,6 +5,7 @@
 
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
+#include "ui/program.h"
 
 #include <ostream>
 #include <string>
@@ -12,7 +13,7 @@
 namespace peer {
 
 inline reference::Field SpeedTestField() {
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     return reference::ReadScreen();
 }
 
@@ -66,7 +67,7 @@ inline void WriteRle(const reference::Field& field, std::ostream& out) {
             return;
         }
         const std::string item = (count > 1 ? std::to_string(count) : "") + tag;
-        if (line + item.size() > 70) {
+        if (static_cast<std::size_t>(line) + item.size() > 70) {
             out << '\n';
             line = 0;
         }

@@ -7,7 +7,7 @@
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 
 void PutFieldOnClipboard() {
     // Rows 1 to 99, as the write dialog saves them: no edit, step or load reaches row 0.

@@ -1,20 +1,20 @@
 #pragma once
 // The pattern files: the save dialog (.LIF and the public formats of pattern_formats.h), the
 // load dialog and the existence test, and the load dialog's placing for the patterns handed in
-// from the desktop (platform/pc/desktop.h).
+// from the desktop (platform/desktop/desktop.h).
 
 #include <string>
 #include <string_view>
 
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 
 void WriteLifeFile();
 void ReadLifeFile();
-bool FileExists(std::string_view name);
 
-// Why the load dialog would refuse the pattern: a file by the format its name gives, pasted text
-// by the format its content shows and when it shows no live cell. Empty when it would place it.
-std::string HandedPatternProblem(const HandedPattern& handed);
+// The pattern FILE named on a front end's command line, read and checked before the program
+// starts: empty, with `pattern` holding it, or the reason the load dialog would refuse it (read
+// in the format its name gives).
+std::string ReadStartPattern(const std::string& path, HandedPattern& pattern);
 
 // Takes the start pattern and adds its cells where the load dialog's box first stands, in the
 // middle of the field; false, adding nothing, when there is none or it would be refused.

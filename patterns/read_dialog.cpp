@@ -18,8 +18,8 @@
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 
 namespace {
@@ -199,10 +199,6 @@ void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_
 
 } // namespace
 
-bool FileExists(std::string_view name) {
-    return !ResolveReadName(name).empty();
-}
-
 void ReadLifeFile() {
     std::optional<AskedFile> asked = AskReadableFile();
     if (!asked) {
@@ -219,9 +215,10 @@ void ReadLifeFile() {
     PlacePattern(asked->name, pattern, reason, false);
 }
 
-std::string HandedPatternProblem(const HandedPattern& handed) {
-    LifPattern pattern;
-    return ReadHandedPattern(handed, pattern);
+std::string ReadStartPattern(const std::string& path, HandedPattern& pattern) {
+    pattern = PatternFromFile(path);
+    LifPattern cells;
+    return ReadHandedPattern(pattern, cells);
 }
 
 bool StampStartPattern() {

@@ -38,7 +38,6 @@ class QuittingFrontEnd final : public FrontEnd {
             events.push_back("mode " + std::to_string(ax & 0xFF));
         }
     }
-    void ConsoleLine(const char*, int) override {}
 
     bool title_key_typed = false;
     std::vector<std::uint8_t> last_screen;

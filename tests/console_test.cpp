@@ -1,11 +1,13 @@
 // The console: the key queue and its extended-key protocol, console lines, typed lines,
-// random numbers, the failure report and RunProgram's power-on state.
+// random numbers and RunProgram's power-on state.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/bios.h"
@@ -52,6 +54,38 @@ bool CellShows(int column, int row, char code, int value) {
         }
     }
     return true;
+}
+
+// The names the runner's scripts and the web page give the keys, in any letter case.
+TEST(NamedKeys, EachNameGivesItsCode) {
+    const std::pair<const char*, NamedKey> names[] = {
+        {"F1", {ScanCode::F1, true}},
+        {"f10", {ScanCode::F10, true}},
+        {"Up", {ScanCode::Up, true}},
+        {"DOWN", {ScanCode::Down, true}},
+        {"Left", {ScanCode::Left, true}},
+        {"right", {ScanCode::Right, true}},
+        {"Home", {ScanCode::Home, true}},
+        {"End", {ScanCode::End, true}},
+        {"PgUp", {ScanCode::PgUp, true}},
+        {"pgdn", {ScanCode::PgDn, true}},
+        {"Ins", {ScanCode::Ins, true}},
+        {"Del", {ScanCode::Del, true}},
+        {"Enter", {KeyCode::Enter, false}},
+        {"esc", {KeyCode::Esc, false}},
+        {"Tab", {KeyCode::Tab, false}},
+        {"Space", {KeyCode::Space, false}},
+        {"Backspace", {KeyCode::Backspace, false}},
+    };
+    for (const auto& [name, expected] : names) {
+        const std::optional<NamedKey> key = FindNamedKey(name);
+        ASSERT_TRUE(key.has_value()) << name;
+        EXPECT_EQ(key->code, expected.code) << name;
+        EXPECT_EQ(key->extended, expected.extended) << name;
+    }
+    for (const char* other : {"", "F11", "Escape", "ArrowUp", "Up ", "x"}) {
+        EXPECT_FALSE(FindNamedKey(other).has_value()) << '"' << other << '"';
+    }
 }
 
 TEST_F(Console, ExtendedKeyArrivesAsZeroThenItsScanCode) {
@@ -304,17 +338,6 @@ TEST_F(Console, RandomIntegersRepeatAtEveryProgramStartAndStayInRange) {
         }
     }
     EXPECT_GT(distinct, 60); // spread over the range, not stuck
-}
-
-void FailWithError2() {
-    RuntimeError(2, "0001:002A");
-}
-
-TEST_F(Console, RuntimeErrorReportsAndExitsWithTheErrorNumber) {
-    EXPECT_EQ(RunProgram(FailWithError2), 2);
-    EXPECT_EQ(TextRow(0, 29), "Runtime error 2 at 0001:002A.");
-    EXPECT_EQ(CurrentVideoState().cursor_row, 1);
-    EXPECT_EQ(front_end.console_lines, (std::vector<std::string>{"Runtime error 2 at 0001:002A."}));
 }
 
 struct PowerOn {

@@ -98,7 +98,7 @@ TEST_F(FilesTest, TypedNamesResolveAsDosWould) {
         {"of several case variants the first in name order", "cAsE.lIf", "CASE.lif"},
     };
     for (const Case& c : cases) {
-        std::string path = ResolveReadName(c.typed);
+        std::string path = FindReadTarget(c.typed).path;
         if (c.content.empty()) {
             EXPECT_EQ(path, "") << c.what;
         } else {
@@ -160,8 +160,8 @@ TEST_F(FilesTest, FileWithoutReadPermissionSaysSo) {
 
 TEST_F(FilesTest, AbsoluteNamesDoNotFallBackToTheCollection) {
     WriteFile(root_ / "collection/COLL.LIF", "collection");
-    EXPECT_EQ(ResolveReadName("\\COLL.LIF"), "");
-    EXPECT_NE(ResolveReadName("COLL.LIF"), "");
+    EXPECT_EQ(FindReadTarget("\\COLL.LIF").path, "");
+    EXPECT_NE(FindReadTarget("COLL.LIF").path, "");
 }
 
 TEST_F(FilesTest, CollectionFolderBesideTheExecutableOrInShare) {

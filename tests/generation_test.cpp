@@ -5,6 +5,7 @@
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
 #include "tests/support/scenario.h"
+#include "ui/program.h"
 
 #include <gtest/gtest.h>
 
@@ -266,21 +267,21 @@ TEST_F(GenerationTest, StartUpFieldPopulation) {
 TEST_F(GenerationTest, SpeedTestPattern) {
     constexpr std::size_t Generations = 1000;
     std::vector<Field> direct(Generations + 1);
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     for (std::size_t g = 1; g <= Generations; ++g) {
         StepDirect();
         direct[g] = reference::ReadScreen();
     }
     EXPECT_EQ(reference::Population(direct[Generations]), 438);
 
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     for (std::size_t g = 1; g <= Generations; ++g) {
         StepBuffered();
         const Field field = reference::ReadScreen();
         ASSERT_EQ(field, direct[g]) << "generation " << g << ": " << Differences(direct[g], field);
     }
 
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     std::size_t first_difference = 0;
     for (std::size_t g = 1; g <= Generations; ++g) {
         RunGeneration(StepVariant::WordAtATime);

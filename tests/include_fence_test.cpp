@@ -180,6 +180,8 @@ TEST(IncludeFence, JudgesEachForm) {
         {"platform/screen/screen_buffer.cpp", R"(#include "platform/pc/bios.h")",
          "reaches vivarix_platform from vivarix_screen"},
         {"engine/grid.cpp", R"(#  include "ui/program.h")", "reaches vivarix_ui"},
+        {"platform/pc/console.cpp", R"(#include "platform/desktop/desktop.h")",
+         "reaches vivarix_desktop from vivarix_platform"},
         {"platform/headless/runner.cpp", R"(#include "platform/sdl/window.h")", "reaches vivarix "},
         {"platform/sdl/window.cpp", R"(#include "platform/headless/headless.h")",
          "reaches vivarix_headless_lib from vivarix"},

@@ -277,16 +277,16 @@ TEST_F(ReadLifeFileTest, RelativeNamesFallBackToTheCollection) {
     EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
 }
 
-TEST_F(ReadLifeFileTest, FileExistsOnlyForReadableRegularFiles) {
+TEST_F(ReadLifeFileTest, OnlyReadableRegularFilesAreFound) {
     WriteFile(folder_ / "GLIDER.LIF", GliderText);
     fs::create_directories(folder_ / "DIR.LIF");
     fs::path previous = fs::current_path();
     fs::current_path(folder_.path());
-    EXPECT_TRUE(FileExists("GLIDER.LIF"));
-    EXPECT_TRUE(FileExists("glider.lif"));
-    EXPECT_FALSE(FileExists("DIR.LIF"));
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_FALSE(FileExists("MISSING.LIF"));
+    EXPECT_NE(FindReadTarget("GLIDER.LIF").path, "");
+    EXPECT_NE(FindReadTarget("glider.lif").path, "");
+    EXPECT_EQ(FindReadTarget("DIR.LIF").path, "");
+    EXPECT_EQ(FindReadTarget("").path, "");
+    EXPECT_EQ(FindReadTarget("MISSING.LIF").path, "");
     fs::current_path(previous);
 }
 

@@ -170,7 +170,7 @@ void ExpectSyncedBeforeNamed(const fs::path& folder, const char* name) {
     int folder_fd = -1;
     int folder_sync = -1;
     for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
-        const Entry& e = calls[i];
+        const Entry& e = calls[static_cast<std::size_t>(i)];
         if (e.call == Call::Write) {
             content_fd = e.fd;
             last_write = i;

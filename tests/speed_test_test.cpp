@@ -20,14 +20,32 @@ using menu_test::ExpectedLine;
 using menu_test::Field;
 
 Field StartingPattern() {
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     return menu_test::EvenBank();
+}
+
+// The speed test's field, pinned here apart from the program: four arches, an R-pentomino.
+TEST(SpeedTestField, FourArchesAndAnRPentomino) {
+    const struct {
+        void (*stamp)(std::int16_t x, std::int16_t y);
+        std::int16_t x, y;
+    } parts[] = {{StampArch, 10, 60},
+                 {StampArch, 10, 80},
+                 {StampArch, 150, 10},
+                 {StampArch, 150, 30},
+                 {StampRPentomino, 70, 40}};
+    ClearGrid();
+    for (const auto& part : parts) {
+        part.stamp(part.x, part.y);
+    }
+    const Field pinned = menu_test::EvenBank();
+    EXPECT_EQ(StartingPattern(), pinned);
 }
 
 // The engine run on its own from the benchmark's starting pattern.
 Field AfterGenerations(StepVariant variant, int generations) {
     fields::BuildTables();
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     fields::Generate(variant, generations);
     return menu_test::EvenBank();
 }

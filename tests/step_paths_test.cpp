@@ -10,6 +10,7 @@
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
+#include "ui/program.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ StepState StartUpField() {
 }
 
 StepState SpeedTestField() {
-    fields::StampSpeedTestField();
+    StampSpeedTestField();
     return StartFromScreen(2);
 }
 

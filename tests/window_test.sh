@@ -133,10 +133,11 @@ whole_scale_shown() {
 eventually "at 1680 x 1280 the picture is not shown crisp" whole_scale_shown
 xdotool windowsize "$window" 1008 768
 eventually "the window does not go back to 1008x768" field_and_menu_shown
+# Beside the pace, the title says where the field stands: the seeds, not yet run.
 xdotool key ctrl+F12 ctrl+F12
-eventually "Ctrl+F12 twice does not show the pace 4x" title_is "VIVARIX - 4x"
+eventually "Ctrl+F12 twice does not show the pace 4x" title_is "VIVARIX - 4x - generation 0, 12 cells"
 xdotool key ctrl+F11
-eventually "Ctrl+F11 does not halve the pace" title_is "VIVARIX - 2x"
+eventually "Ctrl+F11 does not halve the pace" title_is "VIVARIX - 2x - generation 0, 12 cells"
 xdotool key r
 eventually "R does not close the main menu" not menu_shown
 eventually "the field does not run" field_changes
@@ -193,10 +194,10 @@ expect_exit 0 "Quit with no sound device"
 [ "$(wc -l <"$work/program.log")" -eq 1 ] ||
   fail "more than one line with no sound device: $(cat "$work/program.log")"
 
-# 4. The doors from the desktop. A pattern FILE names the window and takes the seeds' place; a
-#    file dropped on the main menu and text pasted in the Edit menu are placed with the arrows
-#    and Space; Ctrl+C puts the field on the clipboard: the RLE text that the headless runner's
-#    {copy} gets after the same doors. A FILE the program would refuse opens no window.
+# 4. What the desktop hands the program. A pattern FILE names the window and takes the seeds'
+#    place; a file dropped on the main menu and text pasted in the Edit menu are placed with the
+#    arrows and Space; Ctrl+C puts the field on the clipboard: the RLE text that the headless
+#    runner's {copy} gets after the same. A FILE the program would refuse opens no window.
 status=0
 "$program" "$work/none.rle" >/dev/null 2>"$work/refused.log" || status=$?
 [ "$status" -eq 2 ] || fail "exit code $status instead of 2 for a missing FILE"
@@ -250,11 +251,42 @@ done
 xdotool key F1 ctrl+c
 "$headless" --keys "x{drop $work/DOT.LIF}{Right}{Right} e$(printf '{Down}%.0s' $(seq 15))\
 {paste ${pasted//\\n/|}}{Left}{Left}{Left} {F1}{copy $work/expected.rle}q" "$work/glider.rle" ||
-  fail "the headless runner does not take the same doors"
+  fail "the headless runner does not take the same patterns and requests"
 expected=$(cat "$work/expected.rle")
 eventually "Ctrl+C does not put the field on the clipboard as the runner copies it: $expected" \
   clipboard_is "$expected"
 xdotool key q
-expect_exit 0 "Quit after the doors"
+expect_exit 0 "Quit after the patterns and requests"
+
+# 5. Undo and redo: Ctrl+Z after the Edit menu's C brings the seeds back, and Ctrl+Shift+Z clears
+#    them again; neither reaches the Edit menu as a key, which would leave it.
+edit_menu_shown() {
+  [ "$(share AA00AA 5 16 60 24)" -gt 20 ] # "<DEL> zaps a cell   Writes a disk file"
+}
+seeds_shown() {
+  [ "$(magenta_share 45 45 57 57)" -ge 3 ] && [ "$(magenta_share 3 82 12 89)" -ge 3 ]
+}
+start_program
+eventually "the title page is not shown before the undo" title_shown
+xdotool key x
+eventually "the main menu is not shown before the undo" menu_shown
+xdotool key e c
+eventually "C does not clear the field" title_is "VIVARIX - 1x - generation 0, 0 cells"
+eventually "the Edit menu is not shown over the cleared field" edit_menu_shown
+not seeds_shown || fail "the seeds are shown after C"
+xdotool key ctrl+z
+eventually "Ctrl+Z does not bring the seeds back" title_is "VIVARIX - 1x - generation 0, 12 cells"
+eventually "the seeds are not shown after Ctrl+Z" seeds_shown
+keep_shot undone
+edit_menu_shown || fail "Ctrl+Z left the Edit menu"
+xdotool key ctrl+shift+z
+eventually "Ctrl+Shift+Z does not clear the field again" title_is "VIVARIX - 1x - generation 0, 0 cells"
+eventually "the seeds are shown after Ctrl+Shift+Z" not seeds_shown
+edit_menu_shown || fail "Ctrl+Shift+Z left the Edit menu"
+xdotool key ctrl+shift+z
+eventually "a redo with nothing to redo does not say so" \
+  title_is "VIVARIX - 1x - generation 0, 0 cells - nothing to redo"
+xdotool key F1 q
+expect_exit 0 "Quit after the undo"
 
 echo "window_test: passed"

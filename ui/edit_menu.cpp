@@ -201,8 +201,17 @@ void EditMenu() {
             state.menu_shown = true;
         }
         DrawCursor(state.x, state.y);
-        if (!WaitForMenuKey()) {
+        switch (WaitForMenuInput()) {
+        case MenuInput::Key:
+            break;
+        case MenuInput::Pattern:
             RunDialog(state, PlaceHandedPattern);
+            continue;
+        case MenuInput::FieldBack:
+            // The restore shows the field without the cursor's marks and the text, which the
+            // loop draws again over it.
+            RestoreScreen();
+            state.menu_shown = false;
             continue;
         }
         const std::uint8_t key = ReadKey();

@@ -6,8 +6,9 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
+#include "ui/field_history.h"
 #include "ui/program.h"
 
 namespace {
@@ -58,19 +59,26 @@ Choice ActOnKey(std::uint8_t key) {
 
 void StepAndSave() {
     RunGeneration(SelectedVariant());
+    ++FieldGeneration;
     SaveScreen();
 }
 
-bool WaitForMenuKey() {
+MenuInput WaitForMenuInput() {
+    TakeFieldAsItStands();
     for (;;) {
         switch (WaitForInput()) {
         case WaitingInput::Key:
-            return true;
+            return MenuInput::Key;
         case WaitingInput::Pattern:
-            return false;
+            return MenuInput::Pattern;
         case WaitingInput::CopyRequest:
             TakeCopyRequest();
             PutFieldOnClipboard();
+            break;
+        case WaitingInput::FieldRequest:
+            if (ActOnFieldRequest()) {
+                return MenuInput::FieldBack;
+            }
             break;
         }
     }
@@ -84,10 +92,15 @@ bool MainMenu() {
         PutLine("            -- Main Menu --           ");
         PutHighlighted("   Edit image   Colors        Speed   ");
         PutHighlighted("   Run life     About life    Quit    ");
-        if (WaitForMenuKey()) {
+        switch (WaitForMenuInput()) {
+        case MenuInput::Key:
             choice = ActOnKey(ReadKey());
-        } else {
+            break;
+        case MenuInput::Pattern:
             PlaceHandedPattern(); // then the menu again, over the field with the pattern
+            break;
+        case MenuInput::FieldBack:
+            break; // the restore shows it, and the menu is drawn over it again
         }
         RestoreScreen();
     }

@@ -7,9 +7,11 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
+#include "platform/pc/frontend.h"
+#include "ui/field_history.h"
 #include "ui/program.h"
 
 namespace {
@@ -73,6 +75,7 @@ void VivarixMain() {
         StampArch(10, 85);
         StampRPentomino(80, 50);
     }
+    ForgetFieldHistory();
     bool quit = MainMenu();
 
     // The running field keeps the variant chosen by the time the first menu closed; later
@@ -82,8 +85,10 @@ void VivarixMain() {
         for (int i = 0; i < GenerationsPerKeyTest; ++i) {
             RunGeneration(variant);
         }
-        // A pattern handed in opens the main menu as a key does: the menu takes it at once.
-        if (KeyPressed() || PatternWaiting()) {
+        FieldGeneration += GenerationsPerKeyTest;
+        // A pattern handed in, or an undo, redo or reset, opens the main menu as a key does: the
+        // menu takes it at once.
+        if (KeyPressed() || PatternWaiting() || FieldRequestWaiting()) {
             quit = MainMenu();
         } else if (TakeCopyRequest()) {
             SaveScreen(); // between two groups the screen holds the field alone
@@ -94,4 +99,14 @@ void VivarixMain() {
     RunClosingGenerations(ShowClosingGeneration);
     SetVideoMode(InitialMode);
     EndProgram(0);
+}
+
+int RunVivarix(const std::optional<HandedPattern>& start, const std::function<void()>& entry) {
+    return RunProgram([&] {
+        ResetDesktop();
+        if (start) {
+            SetStartPattern(*start);
+        }
+        entry();
+    });
 }

@@ -2,8 +2,18 @@
 // The program's main sequence and the menus it opens.
 
 #include "engine/generation.h"
+#include "platform/desktop/desktop.h"
+
+#include <functional>
+#include <optional>
 
 void VivarixMain(); // start-up, run loop, shutdown; ends the program
+
+// Runs `entry` on the emulated PC from its power-on state, nothing handed in by the desktop yet,
+// the field opening on `start` in place of its seeds when there is one; returns the exit code
+// the program ended with.
+int RunVivarix(const std::optional<HandedPattern>& start,
+               const std::function<void()>& entry = VivarixMain);
 void ShowTitle();
 
 bool MainMenu(); // true when the user chose Quit
@@ -11,12 +21,21 @@ void EditMenu();
 void ColorMenu();
 void SpeedMenu();
 void SpeedTest(StepVariant variant);
+// Clears the grid and stamps the field the speed test times: four arches and an R-pentomino.
+void StampSpeedTestField();
 void ShowAbout();
 
-// Waits for a key in a menu that takes what the desktop hands in: puts the field, which
-// SavedScreen holds, on the clipboard at each copy request, and returns true once a key is
-// waiting (unread), false once a handed pattern is waiting instead.
-bool WaitForMenuKey();
+// What a menu that takes what the desktop hands in finds when it waits for a key.
+enum class MenuInput {
+    Key,       // a key is waiting, unread
+    Pattern,   // a handed pattern is waiting instead
+    FieldBack, // an undo, redo or reset has put another field into SavedScreen
+};
+
+// Waits for a key in such a menu, the main or the Edit menu, over the field that SavedScreen
+// holds: takes the field into its history first, puts it on the clipboard at each copy request,
+// and acts on field requests until one changes the field.
+MenuInput WaitForMenuInput();
 
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
 // new generation becomes the reference picture.

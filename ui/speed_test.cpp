@@ -44,14 +44,17 @@ double ReadTicks() {
     return ReadClockSeconds();
 }
 
-void SpeedTest(StepVariant variant) {
+void StampSpeedTestField() {
     ClearGrid();
     StampArch(10, 60);
     StampArch(10, 80);
     StampArch(150, 10);
     StampArch(150, 30);
     StampRPentomino(70, 40);
+}
 
+void SpeedTest(StepVariant variant) {
+    StampSpeedTestField();
     Beep();
     const double start = ReadTicks();
     for (int pass = 0; pass < Passes; ++pass) {

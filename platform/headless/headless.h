@@ -10,7 +10,8 @@
 // an animated GIF of the 4:3 screen. {drop FILE} and {paste TEXT} hand the program a pattern
 // file or pattern text ("|" in TEXT stands for a line end) as a drop on the window and Ctrl+V
 // do, and {copy FILE} asks for the field as Ctrl+C does and writes the text the program gives
-// back to FILE; each is typed as a key is.
+// back to FILE; {undo}, {redo} and {reset} ask for them as Ctrl+Z, Ctrl+Y and Ctrl+R do; each
+// is typed as a key is.
 //
 // When keys are typed: a read of a key with none waiting types the next key at once. A key
 // test that finds none types the next key only when more than W key tests in a row, itself
@@ -36,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pictures/gif_recorder.h"
 
 struct HeadlessOptions {

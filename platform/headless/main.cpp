@@ -10,8 +10,8 @@
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
+#include "platform/desktop/desktop.h"
 #include "platform/headless/headless.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 
 namespace {
@@ -41,8 +41,10 @@ constexpr const char* Usage =
     "key; {record FILE.gif} ... {stop} records the 4:3 screen as an animated GIF, a frame\n"
     "for every wait, at 180 generations a second; {drop FILE} and {paste TEXT} hand it a\n"
     "pattern file or text (| for a line end) and {copy FILE} writes the field there as\n"
-    "RLE, as a drop, Ctrl+V and Ctrl+C do in the window; {{ is a literal brace. A script\n"
-    "is at most 16 MiB.\n"
+    "RLE, as a drop, Ctrl+V and Ctrl+C do in the window; {undo}, {redo} and {reset} undo\n"
+    "a change of the field, redo it, or reset the field to the pattern its runs started\n"
+    "from, as Ctrl+Z, Ctrl+Y and Ctrl+R do; {{ is a literal brace. A script is at most\n"
+    "16 MiB.\n"
     "\n"
     "Exit status: the program's own; 3 when the script ran out first; 2 for a usage error,\n"
     "a FILE that is no pattern the field can hold, or a file the runner cannot read or\n"
@@ -108,9 +110,9 @@ std::string ReadScript(const std::string& path) {
 
 // The pattern FILE, read and checked now: one the program would refuse ends the run before it
 // starts.
-HandedPattern ReadStartPattern(const std::string& path) {
-    HandedPattern pattern = PatternFromFile(path);
-    const std::string reason = HandedPatternProblem(pattern);
+HandedPattern CheckedStartPattern(const std::string& path) {
+    HandedPattern pattern;
+    const std::string reason = ReadStartPattern(path, pattern);
     if (!reason.empty()) {
         throw std::runtime_error(VisibleText(path) + ": " + reason);
     }
@@ -132,7 +134,7 @@ Action ParseArguments(int argc, char** argv, HeadlessOptions& options) {
             if (options.start_pattern) {
                 throw UsageFault("only one FILE");
             }
-            options.start_pattern = ReadStartPattern(argv[i]);
+            options.start_pattern = CheckedStartPattern(argv[i]);
             continue;
         }
         if (option == "--help" || option == "-h") {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/desktop/desktop.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/render.h"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int ScriptRanOut = 3;
-constexpr double RecordTickSeconds = 1.0 / 60.0; // a frame of the window at 1x
 
 Picture shot_picture; // too large for the stack
 
@@ -131,7 +130,7 @@ class ScriptFrontEnd final : public FrontEnd {
         } else if (GifRecordingActive()) {
             RenderPicture(shot_picture);
             Check(AddGifFrame(shot_picture, record_clock_s_));
-            record_clock_s_ += RecordTickSeconds;
+            record_clock_s_ += FrameSeconds;
         }
         if (typing) {
             TypeNext();
@@ -143,7 +142,7 @@ class ScriptFrontEnd final : public FrontEnd {
         if (!StartGifRecording(path, shot_picture, 0.0, options_.gif_size_limit_bytes)) {
             throw RecordingFailure();
         }
-        record_clock_s_ = RecordTickSeconds;
+        record_clock_s_ = FrameSeconds;
     }
 
     void Check(GifFrameResult result) {
@@ -160,11 +159,11 @@ class ScriptFrontEnd final : public FrontEnd {
     void TypeNext() {
         ScriptStep& step = steps_[next_];
         for (const ScriptCommand& command : step.commands) {
-            Carry(command);
+            CarryOut(command);
         }
         step.commands.clear();
-        if (step.door != ScriptDoorKind::None) {
-            HandDoor(step);
+        if (step.handed != ScriptHandedKind::None) {
+            HandToProgram(step);
         } else if (step.code_count == 0) {
             EndProgram(ScriptRanOut);
         } else if (step.code_count == 2) {
@@ -175,24 +174,27 @@ class ScriptFrontEnd final : public FrontEnd {
         ++next_;
     }
 
-    void HandDoor(const ScriptStep& step) {
-        switch (step.door) {
-        case ScriptDoorKind::Drop:
-            HandPattern(PatternFromFile(step.door_argument));
+    void HandToProgram(const ScriptStep& step) {
+        switch (step.handed) {
+        case ScriptHandedKind::Drop:
+            HandPattern(PatternFromFile(step.handed_argument));
             break;
-        case ScriptDoorKind::Paste:
-            HandPattern(PatternFromText(step.door_argument));
+        case ScriptHandedKind::Paste:
+            HandPattern(PatternFromText(step.handed_argument));
             break;
-        case ScriptDoorKind::Copy:
-            copy_path_ = step.door_argument;
+        case ScriptHandedKind::Copy:
+            copy_path_ = step.handed_argument;
             RequestFieldCopy();
             break;
-        case ScriptDoorKind::None:
+        case ScriptHandedKind::Field:
+            RequestField(step.field_request);
+            break;
+        case ScriptHandedKind::None:
             break;
         }
     }
 
-    void Carry(const ScriptCommand& command) {
+    void CarryOut(const ScriptCommand& command) {
         switch (command.kind) {
         case ScriptCommandKind::Shot:
             RenderPicture(shot_picture);
@@ -270,12 +272,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options, const std::function<v
     }
     SetModelByte(options.model_byte);
     HeadlessResult result;
-    result.exit_status = RunProgram([&] {
-        if (options.start_pattern) {
-            SetStartPattern(*options.start_pattern);
-        }
-        entry ? entry() : VivarixMain();
-    });
+    result.exit_status = RunVivarix(options.start_pattern, entry ? entry : VivarixMain);
     front_end.StopRecording();
     front_end.CloseTraceFile();
     result.trace = front_end.TakeTrace();

@@ -1,45 +1,41 @@
 #include "platform/headless/script.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/dos_text/dos_text.h"
 #include "platform/pc/console.h"
 
 namespace {
 
-struct KeyName {
+// The item words that stand for a command or a request, in any letter case.
+template <typename Kind> struct Named {
     std::string_view name;
-    std::uint8_t code;
-    bool extended; // posted as 0, then `code` as the scan code
+    Kind kind;
 };
 
 // clang-format off
-constexpr KeyName KeyNames[] = {
-    {"F1",   ScanCode::F1,   true}, {"F2",  ScanCode::F2,  true}, {"F3",   ScanCode::F3,   true},
-    {"F4",   ScanCode::F4,   true}, {"F5",  ScanCode::F5,  true}, {"F6",   ScanCode::F6,   true},
-    {"F7",   ScanCode::F7,   true}, {"F8",  ScanCode::F8,  true}, {"F9",   ScanCode::F9,   true},
-    {"F10",  ScanCode::F10,  true},
-    {"Up",   ScanCode::Up,   true}, {"Down", ScanCode::Down, true},
-    {"Left", ScanCode::Left, true}, {"Right", ScanCode::Right, true},
-    {"Home", ScanCode::Home, true}, {"End",  ScanCode::End,  true},
-    {"PgUp", ScanCode::PgUp, true}, {"PgDn", ScanCode::PgDn, true},
-    {"Ins",  ScanCode::Ins,  true}, {"Del",  ScanCode::Del,  true},
-    {"Enter",     KeyCode::Enter,     false}, {"Esc",   KeyCode::Esc,   false},
-    {"Tab",       KeyCode::Tab,       false}, {"Space", KeyCode::Space, false},
-    {"Backspace", KeyCode::Backspace, false},
+constexpr Named<ScriptCommandKind> FileCommands[] = {
+    {"shot", ScriptCommandKind::Shot}, {"shot43", ScriptCommandKind::Shot43},
+    {"dump", ScriptCommandKind::Dump},
+};
+constexpr Named<FieldRequest> FieldRequests[] = {
+    {"undo", FieldRequest::Undo}, {"redo", FieldRequest::Redo}, {"reset", FieldRequest::Reset},
 };
 // clang-format on
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+template <typename Kind, std::size_t N>
+std::optional<Kind> FindNamed(const Named<Kind> (&table)[N], std::string_view word) {
+    for (const Named<Kind>& named : table) {
+        if (SameIgnoringCase(word, named.name)) {
+            return named.kind;
+        }
+    }
+    return std::nullopt;
 }
 
 // Long enough for any key name or command a person writes, short enough for one line when
@@ -108,22 +104,23 @@ class Parser {
         explicit_wait_ = false;
     }
 
-    // A door is typed as a key is, at the moment the next key would be.
-    void Door(std::string_view word, std::string_view item, std::string_view rest) {
-        if (SameName(word, "paste")) {
+    // What is handed in is typed as a key is, at the moment the next key would be.
+    void Handed(std::string_view word, std::string_view item, std::string_view rest) {
+        if (SameIgnoringCase(word, "paste")) {
             if (rest.empty()) {
                 Fail("a text is needed", item);
             }
-            next_.door = ScriptDoorKind::Paste;
+            next_.handed = ScriptHandedKind::Paste;
             // Line ends only lay the script out, here too; "|" stands for one.
             for (char c : rest) {
                 if (c != '\n' && c != '\r') {
-                    next_.door_argument += c == '|' ? '\n' : c;
+                    next_.handed_argument += c == '|' ? '\n' : c;
                 }
             }
         } else {
-            next_.door = SameName(word, "drop") ? ScriptDoorKind::Drop : ScriptDoorKind::Copy;
-            next_.door_argument = AbsoluteFile(item, rest);
+            next_.handed =
+                SameIgnoringCase(word, "drop") ? ScriptHandedKind::Drop : ScriptHandedKind::Copy;
+            next_.handed_argument = AbsoluteFile(item, rest);
         }
         EndStep();
     }
@@ -133,55 +130,42 @@ class Parser {
         const std::string_view word = item.substr(0, blank);
         const std::string_view rest =
             blank == std::string_view::npos ? std::string_view{} : item.substr(blank + 1);
-        if (SameName(word, "wait")) {
+        if (SameIgnoringCase(word, "wait")) {
             // Several waits before one key add up; the first replaces the default.
             const long long sum = (explicit_wait_ ? next_.wait : 0) + ParseWait(item, rest);
             next_.wait = static_cast<int>(std::min<long long>(sum, INT_MAX));
             explicit_wait_ = true;
-        } else if (SameName(word, "record")) {
+        } else if (SameIgnoringCase(word, "record")) {
             // It starts at the step's first wait, before the step's own commands.
             if (recording_ || StopsRecording(next_)) {
                 Fail("a recording goes on or stops here", item);
             }
             next_.record = AbsoluteFile(item, rest);
             recording_ = true;
-        } else if (SameName(item, "stop")) {
+        } else if (SameIgnoringCase(item, "stop")) {
             if (!recording_) {
                 Fail("no recording to stop", item);
             }
             next_.commands.push_back({ScriptCommandKind::StopRecording, {}});
             recording_ = false;
-        } else if (const auto kind = FileCommand(word)) {
+        } else if (const auto kind = FindNamed(FileCommands, word)) {
             next_.commands.push_back({*kind, AbsoluteFile(item, rest)});
-        } else if (SameName(word, "drop") || SameName(word, "paste") || SameName(word, "copy")) {
-            Door(word, item, rest);
-        } else if (SameName(word, "check")) {
+        } else if (SameIgnoringCase(word, "drop") || SameIgnoringCase(word, "paste") ||
+                   SameIgnoringCase(word, "copy")) {
+            Handed(word, item, rest);
+        } else if (const auto request = FindNamed(FieldRequests, item)) {
+            next_.handed = ScriptHandedKind::Field;
+            next_.field_request = *request;
+            EndStep();
+        } else if (SameIgnoringCase(word, "check")) {
             next_.commands.push_back({ScriptCommandKind::Check, std::string(rest)});
         } else {
-            for (const KeyName& key : KeyNames) {
-                if (SameName(item, key.name)) {
-                    Key(key.code, key.extended);
-                    return;
-                }
+            const std::optional<NamedKey> key = FindNamedKey(item);
+            if (!key) {
+                Fail("unknown key or command", item);
             }
-            Fail("unknown key or command", item);
+            Key(key->code, key->extended);
         }
-    }
-
-    static std::optional<ScriptCommandKind> FileCommand(std::string_view word) {
-        struct Command {
-            std::string_view name;
-            ScriptCommandKind kind;
-        };
-        static constexpr Command Commands[] = {{"shot", ScriptCommandKind::Shot},
-                                               {"shot43", ScriptCommandKind::Shot43},
-                                               {"dump", ScriptCommandKind::Dump}};
-        for (const Command& command : Commands) {
-            if (SameName(word, command.name)) {
-                return command.kind;
-            }
-        }
-        return std::nullopt;
     }
 
     static bool StopsRecording(const ScriptStep& step) {

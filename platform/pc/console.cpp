@@ -3,11 +3,33 @@
 #include <array>
 #include <climits>
 
+#include "platform/dos_text/dos_text.h"
 #include "platform/pc/bios.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/frontend.h"
 
 namespace {
+
+struct KeyName {
+    std::string_view name;
+    NamedKey key;
+};
+
+// clang-format off
+constexpr KeyName KeyNames[] = {
+    {"F1",   {ScanCode::F1, true}}, {"F2", {ScanCode::F2, true}}, {"F3",  {ScanCode::F3,  true}},
+    {"F4",   {ScanCode::F4, true}}, {"F5", {ScanCode::F5, true}}, {"F6",  {ScanCode::F6,  true}},
+    {"F7",   {ScanCode::F7, true}}, {"F8", {ScanCode::F8, true}}, {"F9",  {ScanCode::F9,  true}},
+    {"F10",  {ScanCode::F10, true}},
+    {"Up",   {ScanCode::Up,   true}}, {"Down",  {ScanCode::Down,  true}},
+    {"Left", {ScanCode::Left, true}}, {"Right", {ScanCode::Right, true}},
+    {"Home", {ScanCode::Home, true}}, {"End",   {ScanCode::End,   true}},
+    {"PgUp", {ScanCode::PgUp, true}}, {"PgDn",  {ScanCode::PgDn,  true}},
+    {"Ins",  {ScanCode::Ins,  true}}, {"Del",   {ScanCode::Del,   true}},
+    {"Enter",     {KeyCode::Enter,     false}}, {"Esc",   {KeyCode::Esc,   false}},
+    {"Tab",       {KeyCode::Tab,       false}}, {"Space", {KeyCode::Space, false}},
+    {"Backspace", {KeyCode::Backspace, false}},
+};
+// clang-format on
 
 // The key queue: a ring of codes, posted by the front end and taken by ReadKey.
 std::array<std::uint8_t, KeyQueueCodes> key_queue;
@@ -57,6 +79,15 @@ bool PostCodes(std::uint8_t first, std::uint8_t second, int count) {
 }
 
 } // namespace
+
+std::optional<NamedKey> FindNamedKey(std::string_view name) {
+    for (const KeyName& named : KeyNames) {
+        if (SameIgnoringCase(name, named.name)) {
+            return named.key;
+        }
+    }
+    return std::nullopt;
+}
 
 void InitConsole() {
     // Nothing to bind: the emulated keyboard and screen serve the console from power-on.
@@ -108,19 +139,8 @@ std::uint8_t ReadKey() {
     return code;
 }
 
-WaitingInput WaitForInput() {
-    for (;;) {
-        if (key_count != 0) {
-            return WaitingInput::Key;
-        }
-        if (CopyRequested()) {
-            return WaitingInput::CopyRequest;
-        }
-        if (PatternWaiting()) {
-            return WaitingInput::Pattern;
-        }
-        CurrentFrontEnd().WaitForKey();
-    }
+bool KeyWaiting() {
+    return key_count != 0;
 }
 
 void SetTextCursor(int column, int row) {
@@ -212,11 +232,4 @@ double ReadClockSeconds() {
 
 void EndProgram(int exit_code) {
     throw ProgramEnded{exit_code};
-}
-
-void RuntimeError(int error_number, std::string_view location) {
-    const std::string message =
-        "Runtime error " + std::to_string(error_number) + " at " + std::string(location) + ".";
-    WriteConsoleLine(message);
-    EndProgram(error_number);
 }

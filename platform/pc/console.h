@@ -20,6 +20,14 @@ namespace KeyCode {
 constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
 } // namespace KeyCode
 
+// A key by the name the runner's scripts and the web page give it ("F1", "Up", "PgDn", "Enter",
+// "Space"), in any letter case; nothing for another name.
+struct NamedKey {
+    std::uint8_t code;
+    bool extended; // posted as 0, then `code` as the scan code
+};
+std::optional<NamedKey> FindNamedKey(std::string_view name);
+
 // First of all at start: binds console input and output to the keyboard and the screen.
 void InitConsole();
 
@@ -33,16 +41,11 @@ constexpr int KeyQueueCodes = 64;
 // True while a key code is waiting (the second code of an extended key too); never waits.
 bool KeyPressed();
 
+// The same without being a key test: the front end hears nothing of it, and a drain goes on.
+bool KeyWaiting();
+
 // Waits for a key and returns its code; an extended key gives 0, then its scan code.
 std::uint8_t ReadKey();
-
-// What WaitForInput found waiting.
-enum class WaitingInput { Key, Pattern, CopyRequest };
-
-// Waits, as ReadKey does, until a key, a handed pattern or a copy request (platform/pc/desktop.h)
-// is waiting, and says which; a key comes first, then a copy request. Takes nothing: the
-// caller reads the key or takes the pattern or the request.
-WaitingInput WaitForInput();
 
 // Places the text cursor of display page 0; column and row counted from 1.
 void SetTextCursor(int column, int row);
@@ -81,6 +84,3 @@ double ReadClockSeconds();
 
 // Ends the program with the exit code.
 [[noreturn]] void EndProgram(int exit_code);
-
-// Writes "Runtime error N at LOC." and ends the program with exit code N.
-[[noreturn]] void RuntimeError(int error_number, std::string_view location);

@@ -161,7 +161,7 @@ std::string Reason(int error) {
     case EDQUOT:
         return "disk full";
     case EFBIG:
-        return "file too large";
+        return std::string(FileTooLargeReason);
     case ENAMETOOLONG:
         return "name too long";
     case EIO:
@@ -519,10 +519,6 @@ ReadTarget FindReadTarget(std::string_view dos_name) {
     return not_found;
 }
 
-std::string ResolveReadName(std::string_view dos_name) {
-    return FindReadTarget(dos_name).path;
-}
-
 std::string FindCollectionFolder(const std::string& exe_folder) {
     if (exe_folder.empty()) {
         return {};
@@ -565,7 +561,7 @@ std::string ReadTextFile(const std::string& path, std::string& content) {
     } else if (!S_ISREG(st.st_mode)) {
         reason = "not a file";
     } else if (static_cast<std::size_t>(st.st_size) > MaxTextFileBytes) {
-        reason = "file too large";
+        reason = FileTooLargeReason;
     }
     char block[4096];
     while (reason.empty()) {
@@ -581,7 +577,7 @@ std::string ReadTextFile(const std::string& path, std::string& content) {
         }
         content.append(block, static_cast<std::size_t>(got));
         if (content.size() > MaxTextFileBytes) {
-            reason = "file too large";
+            reason = FileTooLargeReason;
         }
     }
     close(fd);

@@ -24,9 +24,6 @@ struct ReadTarget {
 };
 ReadTarget FindReadTarget(std::string_view dos_name);
 
-// The path of FindReadTarget: empty when no file can be read under that name.
-std::string ResolveReadName(std::string_view dos_name);
-
 // The names of the regular, readable files in `folder`, in name order.
 std::vector<std::string> ReadableFileNames(const std::string& folder);
 
@@ -43,6 +40,7 @@ void SetCollectionFolder(std::string folder);
 
 // Files larger than this are refused: no pattern comes near it.
 constexpr std::size_t MaxTextFileBytes = 1 << 20;
+constexpr std::string_view FileTooLargeReason = "file too large";
 
 // Reads the whole file at `path` into `content`. Returns an empty string on success, else
 // the reason in a few lower-case words ("file too large").

@@ -4,7 +4,6 @@
 
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 
 namespace {
 
@@ -21,8 +20,6 @@ class IdleFrontEnd final : public FrontEnd {
     double ClockSeconds() override {
         return std::chrono::duration<double>(Clock::now() - origin).count();
     }
-    void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
-    void ConsoleLine(const char*, int) override {}
 
     void RestartClock() { origin = Clock::now(); }
 
@@ -49,7 +46,6 @@ FrontEnd& CurrentFrontEnd() {
 int RunProgram(const std::function<void()>& entry) {
     ResetBios();
     ResetConsole();
-    ResetDesktop();
     BiosRegisters = Registers{};
     idle_front_end.RestartClock();
     try {

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+// A frame of the window and the web page, 60 a second: the running field at 1x shows a group of
+// generations a frame, and a recording adds a frame at most this often.
+constexpr double FrameSeconds = 1.0 / 60.0;
+
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
@@ -18,26 +22,31 @@ class FrontEnd {
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
     // A read of a key found none waiting: return only once a key, a handed pattern or a copy
-    // request (platform/pc/desktop.h) has been posted, or end the program.
+    // request (platform/desktop/desktop.h) has been posted, or end the program.
     virtual void WaitForKey() = 0;
 
     // A key code was taken from the queue.
     virtual void KeyTaken() = 0;
 
     // One of the generations after Quit is on the screen; a front end that shows the screen
-    // shows them at the pace of the running field.
+    // shows them at the pace of the running field (platform/pace/pace.h).
     virtual void ClosingGeneration() {}
 
     virtual void Delay(int delay_ms) = 0;
     virtual void Tone(int freq_hz) = 0; // 0: tone off
     virtual double ClockSeconds() = 0;
 
-    // Every software interrupt and every console line, for tracing.
-    virtual void Interrupt(std::uint8_t number, std::uint16_t ax, std::uint16_t bx) = 0;
-    virtual void ConsoleLine(const char* text, int length) = 0;
+    // Every software interrupt and every console line, for a front end that traces them.
+    virtual void Interrupt(std::uint8_t /*number*/, std::uint16_t /*ax*/, std::uint16_t /*bx*/) {}
+    virtual void ConsoleLine(const char* /*text*/, int /*length*/) {}
 
     // The program's answer to a copy request: the text for the clipboard, where there is one.
     virtual void ClipboardText(const char* /*text*/, int /*length*/) {}
+
+    // Where the field stands, given where a menu waits for a key, and why a request to undo, redo
+    // or reset did nothing (platform/desktop/desktop.h), for a front end that shows them.
+    virtual void FieldStatus(std::int64_t /*generation*/, int /*cells*/) {}
+    virtual void FieldNotice(const char* /*text*/) {}
 };
 
 // Installs the front end that serves the console; nullptr detaches it.

@@ -4,12 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
-#include "platform/pc/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
@@ -30,7 +31,10 @@ constexpr const char* Usage =
     "Ctrl+F12, Ctrl+F11: run faster, slower; Ctrl+F5: a screenshot, Ctrl+Alt+F5 or\n"
     "Ctrl+Shift+F5: start or stop a GIF recording, both into the pictures folder; Ctrl+V, a\n"
     "dropped file: place a pattern (Esc takes it back); Ctrl+C: the field to the clipboard\n"
-    "as RLE. Without a display, vivarix-headless runs the program under a key script.\n"
+    "as RLE; Ctrl+Z: undo a change of the field, Ctrl+Shift+Z or Ctrl+Y: redo it, Ctrl+R:\n"
+    "reset the field to the pattern its runs started from (the title shows the generation\n"
+    "and the live cells). Without a display, vivarix-headless runs the program under a key\n"
+    "script.\n"
     "See man vivarix.\n";
 
 } // namespace
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
         return UsageError;
     }
     // A pattern FILE is read and checked before any window opens.
-    HandedPattern start;
+    std::optional<HandedPattern> start;
     if (argc - first == 1) {
         const std::string_view argument = argv[first];
         if (!options_ended && (argument == "--help" || argument == "-h")) {
@@ -61,8 +65,8 @@ int main(int argc, char** argv) {
                          Usage);
             return UsageError;
         }
-        start = PatternFromFile(argv[first]);
-        const std::string reason = HandedPatternProblem(start);
+        start.emplace();
+        const std::string reason = ReadStartPattern(argv[first], *start);
         if (!reason.empty()) {
             std::fprintf(stderr, "vivarix: %s: %s\n", VisibleText(argument).c_str(),
                          reason.c_str());
@@ -72,16 +76,11 @@ int main(int argc, char** argv) {
     int exit_code = 0;
     {
         SdlWindow window;
-        if (!window.Open(std::filesystem::path(start.path).filename().string())) {
+        if (!window.Open(start ? std::filesystem::path(start->path).filename().string() : "")) {
             return 1;
         }
         InstallFrontEnd(&window);
-        exit_code = RunProgram([&] {
-            if (!start.path.empty()) {
-                SetStartPattern(start);
-            }
-            VivarixMain();
-        });
+        exit_code = RunVivarix(start);
         InstallFrontEnd(nullptr);
     }
     // Ended by a hang-up or a termination, with the window closed as the user would close it:

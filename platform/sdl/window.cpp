@@ -1,8 +1,7 @@
 #include "platform/sdl/window.h"
 
-#include "platform/pace/pace.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/render.h"
 #include "platform/pictures/capture_files.h"
@@ -26,15 +25,7 @@
 
 namespace {
 
-constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr double NoticeSeconds = 4.0;
-
-// An unthrottled program that keeps testing for a key with next to nothing in between is
-// waiting for one, not running the field: from then on each such test waits for the next frame
-// instead of burning a core. Three generations take some 7 us on a current desktop core (the
-// vector step), 170 us in the sanitizer build; a bare key-test loop takes 10 ns a turn.
-constexpr int PollingTests = 100;
-constexpr double PollingGapSeconds = 0.5e-6;
 
 // A hang-up or a termination ends the program as closing the window does, so that a recording
 // going on is saved; the handler only notes the signal, and the event loop ends the program.
@@ -86,9 +77,6 @@ bool TakesScaledPixels(const SDL_Surface* surface) {
     return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0x00FF00u &&
            format->Bmask == 0x0000FFu;
 }
-
-// The run loop's group: three generations between key tests.
-constexpr int GenerationsPerGroup = 3;
 
 void SetWindowIcon(SDL_Window* window) {
     static std::uint32_t pixels[IconSize * IconSize];
@@ -185,7 +173,7 @@ bool SdlWindow::Open(const std::string& file_name) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const int height = DefaultHeight();
-    window_ = SDL_CreateWindow(WindowTitle(pace_level_, file_name_).c_str(), SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(WindowTitle(PaceLevel(), file_name_).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, WindowWidthFor(height),
                                WindowHeightFor(height), SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
@@ -196,7 +184,6 @@ bool SdlWindow::Open(const std::string& file_name) {
     SetWindowIcon(window_);
     SDL_StartTextInput();
     clock_start_ = SDL_GetPerformanceCounter();
-    next_frame_s_ = ClockSeconds();
     return true;
 }
 
@@ -207,48 +194,24 @@ double SdlWindow::ClockSeconds() {
 
 void SdlWindow::KeyTestFoundNone(int empty_tests) {
     ++groups_;
-    const double now = ClockSeconds();
-    if (pace_level_ < UnthrottledLevel) {
-        if (++groups_this_frame_ >= GroupsPerFrame(pace_level_)) {
-            PresentAndWaitForFrame();
-        }
-    } else if (empty_tests >= PollingTests && now - hook_returned_s_ < PollingGapSeconds) {
-        PresentAndWaitForFrame();
-    } else {
-        PresentIfDue(now);
-    }
-    hook_returned_s_ = ClockSeconds();
-}
-
-void SdlWindow::ClosingGeneration() {
-    // Shown at the pace of the running field: a group of generations per frame at 1x.
-    if (++closing_generations_ % GenerationsPerGroup == 0) {
-        KeyTestFoundNone(0);
+    PacedFrontEnd::KeyTestFoundNone(empty_tests);
+    // Hidden, the window shows nothing, its title included.
+    if (visible_ && status_.Follow(ClockSeconds())) {
+        ShowTitleBar();
     }
 }
 
-void SdlWindow::WaitForKey() {
-    Present();
-    const unsigned long posted = keys_posted_;
-    while (keys_posted_ == posted) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 250) != 0) {
-            HandleEvent(event);
-        }
-        HandlePendingEvents();
-        if (needs_present_) {
-            Present();
-        }
-        ExpireNotice();
+void SdlWindow::WaitForPost() {
+    SDL_Event event;
+    // Pending events and a noted signal are seen at each timeout too.
+    if (SDL_WaitEventTimeout(&event, 250) != 0) {
+        HandleEvent(event);
     }
-    // The pace counts from the key on: the program has done nothing while it waited.
-    groups_this_frame_ = 0;
-    next_frame_s_ = ClockSeconds() + FrameSeconds;
-}
-
-void SdlWindow::KeyTaken() {
-    // Keys typed ahead never leave the program waiting; show its progress all the same.
-    PresentIfDue(ClockSeconds());
+    HandlePendingEvents();
+    if (needs_present_) {
+        Present();
+    }
+    ExpireNotice();
 }
 
 void SdlWindow::Delay(int delay_ms) {
@@ -260,27 +223,15 @@ void SdlWindow::Tone(int freq_hz) {
     speaker_.SetFrequency(freq_hz);
 }
 
-void SdlWindow::PresentIfDue(double now) {
-    if (now >= next_frame_s_) {
-        Present();
-        HandlePendingEvents();
-        next_frame_s_ = now + FrameSeconds;
-    }
-}
-
-void SdlWindow::PresentAndWaitForFrame() {
+void SdlWindow::WaitForFrame(double deadline_s) {
     if (!visible_) {
         ++frames_hidden_;
     }
-    Present();
-    WaitUntil(next_frame_s_);
-    groups_this_frame_ = 0;
-    next_frame_s_ += FrameSeconds;
-    const double now = ClockSeconds();
-    if (next_frame_s_ < now) {
-        // Fallen behind (a slow machine, a moved window): start afresh instead of racing.
-        next_frame_s_ = now + FrameSeconds;
-    }
+    WaitUntil(deadline_s);
+}
+
+void SdlWindow::TakeTurn() {
+    HandlePendingEvents();
 }
 
 void SdlWindow::WaitUntil(double deadline_s) {
@@ -323,7 +274,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_DROPFILE:
         HandPattern(PatternFromFile(event.drop.file));
         SDL_free(event.drop.file);
-        ++keys_posted_;
+        Posted();
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -371,7 +322,7 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    if ((mod & KMOD_CTRL) != 0 && HandleDoorKey(key.keysym.sym)) {
+    if ((mod & KMOD_CTRL) != 0 && HandleDesktopKey(key.keysym.sym, mod)) {
         return;
     }
     // The text a key types is queued right behind its key press.
@@ -382,10 +333,10 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key) {
     const TranslatedKey translated = TranslateKeyDown(scancode, types_text);
     if (translated.kind == KeyKind::Plain) {
         PostKeyCode(translated.code);
-        ++keys_posted_;
+        Posted();
     } else if (translated.kind == KeyKind::Extended) {
         PostExtendedKey(translated.code);
-        ++keys_posted_;
+        Posted();
     }
 }
 
@@ -395,13 +346,14 @@ void SdlWindow::HandleText(const char* text) {
         const auto code = static_cast<unsigned char>(*c);
         if (code >= 32 && code < 127) {
             PostKeyCode(code);
-            ++keys_posted_;
+            Posted();
         }
     }
 }
 
-// Ctrl+V and Ctrl+C by the letter the layout puts on the key, as desktop programs take them.
-bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
+// Ctrl+V, Ctrl+C, Ctrl+Z, Ctrl+Y and Ctrl+R by the letter the layout puts on the key, as desktop
+// programs take them.
+bool SdlWindow::HandleDesktopKey(SDL_Keycode letter, Uint16 mod) {
     if (letter == SDLK_v) {
         char* text = SDL_GetClipboardText();
         HandedPattern pattern = PatternFromText(text != nullptr ? text : "");
@@ -412,10 +364,16 @@ bool SdlWindow::HandleDoorKey(SDL_Keycode letter) {
         HandPattern(pattern);
     } else if (letter == SDLK_c) {
         RequestFieldCopy();
+    } else if (letter == SDLK_z) {
+        RequestField((mod & KMOD_SHIFT) != 0 ? FieldRequest::Redo : FieldRequest::Undo);
+    } else if (letter == SDLK_y) {
+        RequestField(FieldRequest::Redo);
+    } else if (letter == SDLK_r) {
+        RequestField(FieldRequest::Reset);
     } else {
         return false;
     }
-    ++keys_posted_;
+    Posted();
     return true;
 }
 
@@ -423,10 +381,18 @@ void SdlWindow::ClipboardText(const char* text, int length) {
     SDL_SetClipboardText(std::string(text, static_cast<std::size_t>(length)).c_str());
 }
 
-void SdlWindow::ChangePace(int step) {
-    pace_level_ = SteppedPace(pace_level_, step);
-    groups_this_frame_ = 0;
-    ShowTitle();
+void SdlWindow::FieldStatus(std::int64_t generation, int cells) {
+    if (status_.Set(generation, cells)) {
+        ShowTitleBar();
+    }
+}
+
+void SdlWindow::FieldNotice(const char* text) {
+    ShowNotice(text);
+}
+
+void SdlWindow::ShowPace() {
+    ShowTitleBar();
 }
 
 void SdlWindow::SaveScreenshot() {
@@ -451,7 +417,7 @@ void SdlWindow::StartOrStopRecording() {
     const std::string path = NewCaptureFile(PicturesFolder(), std::time(nullptr), "gif").string();
     RenderPicture(picture);
     if (StartGifRecording(path, picture, now, GifSizeLimitBytes, CaptureNaming::NewCapture)) {
-        ShowTitle();
+        ShowTitleBar();
     } else {
         ShowNotice(SavedOrWhyNot(path, GifRecordingProblem()));
     }
@@ -475,20 +441,24 @@ void SdlWindow::RecordFrame() {
 void SdlWindow::ShowNotice(const std::string& text) {
     notice_ = text;
     notice_until_s_ = ClockSeconds() + NoticeSeconds;
-    ShowTitle();
+    ShowTitleBar();
 }
 
 void SdlWindow::ExpireNotice() {
     if (!notice_.empty() && ClockSeconds() >= notice_until_s_) {
         notice_.clear();
-        ShowTitle();
+        ShowTitleBar();
     }
 }
 
-// The pace and the pattern named on the command line, then whether a recording goes on, then a
-// notice.
-void SdlWindow::ShowTitle() {
-    std::string title = WindowTitle(pace_level_, file_name_);
+// The pace and the pattern named on the command line, then where the field stands, then whether
+// a recording goes on, then a notice.
+void SdlWindow::ShowTitleBar() {
+    std::string title = WindowTitle(PaceLevel(), file_name_);
+    if (status_.Text()[0] != '\0') {
+        title += " - ";
+        title += status_.Text();
+    }
     if (GifRecordingActive()) {
         title += " - recording " + std::filesystem::path(GifRecordingPath()).filename().string();
     }
@@ -555,7 +525,7 @@ void SdlWindow::Present() {
     shown_picture.border = picture.border;
     needs_present_ = false;
     ++frames_shown_;
-    if (closing_generations_ > 0) {
+    if (ShowsClosingGenerations()) {
         ++closing_frames_;
     }
 }
@@ -568,8 +538,9 @@ bool SdlWindow::DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan 
                                 static_cast<Uint8>(picture.border)));
     }
     const bool direct = TakesScaledPixels(surface);
-    if (!direct && converted_.size() < static_cast<std::size_t>(area.w) * area.h) {
-        converted_.resize(static_cast<std::size_t>(area.w) * area.h);
+    const auto area_pixels = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    if (!direct && converted_.size() < area_pixels) {
+        converted_.resize(area_pixels);
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         return false;
@@ -585,7 +556,8 @@ bool SdlWindow::DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan 
         ScaleRows(picture.pixels, picture.width, column_map, row_map, span, converted_.data(),
                   area.w, scale_scratch);
         SDL_ConvertPixels(area.w, span.end_row - span.first_row, SDL_PIXELFORMAT_ARGB8888,
-                          converted_.data() + static_cast<std::size_t>(span.first_row) * area.w,
+                          converted_.data() + static_cast<std::size_t>(span.first_row) *
+                                                  static_cast<std::size_t>(area.w),
                           area.w * 4, surface->format->format,
                           pixels + (area.y + span.first_row) * surface->pitch +
                               area.x * surface->format->BytesPerPixel,

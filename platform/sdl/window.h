@@ -3,7 +3,8 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
-#include "platform/pc/frontend.h"
+#include "platform/desktop/desktop.h"
+#include "platform/pace/pace.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/sdl/window_geometry.h"
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class SdlWindow final : public FrontEnd {
+class SdlWindow final : public PacedFrontEnd {
   public:
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;
@@ -30,50 +31,42 @@ class SdlWindow final : public FrontEnd {
     bool Open(const std::string& file_name);
 
     void KeyTestFoundNone(int empty_tests) override;
-    void ClosingGeneration() override;
-    void WaitForKey() override;
-    void KeyTaken() override;
     void Delay(int delay_ms) override;
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
-    void Interrupt(std::uint8_t, std::uint16_t, std::uint16_t) override {}
-    void ConsoleLine(const char*, int) override {}
     void ClipboardText(const char* text, int length) override;
+    void FieldStatus(std::int64_t generation, int cells) override;
+    void FieldNotice(const char* text) override;
 
   private:
-    void Present();
+    void Present() override;
+    void WaitForFrame(double deadline_s) override;
+    void TakeTurn() override;
+    void WaitForPost() override;
+    void ShowPace() override;
     bool DrawRows(SDL_Surface* surface, const PictureRect& area, RowSpan span, bool whole);
-    void PresentIfDue(double now); // at most once a frame, never waiting
-    void PresentAndWaitForFrame();
     void WaitUntil(double deadline_s);
     void HandlePendingEvents();
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
-    bool HandleDoorKey(SDL_Keycode letter);
-    void ChangePace(int step);
+    bool HandleDesktopKey(SDL_Keycode letter, Uint16 mod);
     void SaveScreenshot();
     void StartOrStopRecording();
     void RecordFrame();
     void ShowNotice(const std::string& text);
     void ExpireNotice();
-    void ShowTitle();
+    void ShowTitleBar();
 
     SDL_Window* window_ = nullptr;
     SquareWave speaker_;
     std::vector<std::uint32_t> converted_; // the scaled picture, for a surface of another format
 
     Uint64 clock_start_ = 0;
-    int pace_level_ = 0;            // 2^level groups of generations per frame; or unthrottled
-    int groups_this_frame_ = 0;     // key tests since the last frame was shown
-    double next_frame_s_ = 0.0;     // when the next frame is due
-    double hook_returned_s_ = 0.0;  // when the last empty key test gave the program back
-    unsigned long keys_posted_ = 0; // key codes, patterns and copy requests posted so far
-    bool needs_present_ = false;    // the window lost or changed its picture
-    std::string notice_;            // shown in the title for a few seconds
+    bool needs_present_ = false; // the window lost or changed its picture
+    std::string notice_;         // shown in the title for a few seconds
     double notice_until_s_ = 0.0;
     bool visible_ = true; // neither minimised nor hidden
-    int closing_generations_ = 0;
 
     // For VIVARIX_WINDOW_STATS, printed at the end: what the drawing costs in frames.
     long frames_shown_ = 0;
@@ -81,5 +74,6 @@ class SdlWindow final : public FrontEnd {
     long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
     long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 
-    std::string file_name_; // the pattern named on the command line, for the title
+    std::string file_name_;  // the pattern named on the command line, for the title
+    FieldStatusLine status_; // where the field stands, for the title
 };

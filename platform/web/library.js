@@ -18,6 +18,9 @@ mergeInto(LibraryManager.library, {
   vivarix_web_show_title: function (title) {
     Module.vivarixPage.showTitle(UTF8ToString(title));
   },
+  vivarix_web_show_status: function (status) {
+    Module.vivarixPage.showStatus(UTF8ToString(status));
+  },
   vivarix_web_ended: function (exitCode) {
     Module.vivarixPage.ended(exitCode);
   },

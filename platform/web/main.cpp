@@ -2,6 +2,7 @@
 // storage before main runs, and calls the exported functions below from its key and drop
 // handlers.
 
+#include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"
@@ -12,6 +13,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -29,8 +31,22 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_post_extended_key(int scan_code) {
     page.PostExtended(static_cast<std::uint8_t>(scan_code));
 }
 
+// `name` ends with a 0: a key's name as the runner's scripts give it ("F1", "Up", "Esc").
+EMSCRIPTEN_KEEPALIVE void vivarix_web_post_named_key(const char* name) {
+    page.PostNamedKey(name);
+}
+
 EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
     page.ChangePace(step);
+}
+
+// 0: undo, 1: redo, 2: reset, as page.js numbers them.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
+    constexpr FieldRequest Requests[] = {FieldRequest::Undo, FieldRequest::Redo,
+                                         FieldRequest::Reset};
+    if (request >= 0 && request < static_cast<int>(std::size(Requests))) {
+        page.AskForField(Requests[request]);
+    }
 }
 
 // `name` ends with a 0; `bytes` are the file's first `length` bytes, in memory the page frees;
@@ -73,7 +89,7 @@ int main() {
     SetCollectionFolder("/collection");
     page.ShowPace();
     InstallFrontEnd(&page);
-    const int exit_code = RunProgram(VivarixMain);
+    const int exit_code = RunVivarix(std::nullopt);
     InstallFrontEnd(nullptr);
     vivarix_web_ended(exit_code);
     return exit_code;

@@ -25,8 +25,8 @@
   // The key a tap presses where the program waits for any key and the tap names none: Enter,
   // which the pages that wait for any key take, and which the one menu that tests for a key
   // before it reads its first (the Color menu) ignores.
-  const AnyKey = {plain: 13};
-  const Backspace = {plain: 8};
+  const AnyKey = {name: 'Enter'};
+  const Backspace = {name: 'Backspace'};
 
   // How far a tap may miss the text it means, in CSS pixels: a fingertip, or a mouse pointer.
   const FingerReachPx = 12;
@@ -50,17 +50,18 @@
   const UnitsHigh = 3 * BorderParts + 2 * 3;
 
   // Keys matched by position (KeyboardEvent.code), so that the keyboard layout does not move
-  // them: character codes, and scan codes of extended keys (0, then the scan code).
-  const PlainKeys = {Enter: 13, NumpadEnter: 13, Escape: 27, Backspace: 8, Tab: 9};
-  const ExtendedKeys = {
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+  // them, by the names the program knows its keys by (as the runner's scripts name them); the
+  // program posts their codes.
+  const NamedKeys = {
+    Enter: 'Enter', NumpadEnter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
+    F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9',
+    F10: 'F10', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
+    Home: 'Home', End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del',
   };
   // A keypad key that types no digit (NumLock off) is the PC's cursor block.
   const KeypadKeys = {
-    Numpad8: 72, Numpad2: 80, Numpad4: 75, Numpad6: 77, Numpad7: 71, Numpad1: 79,
-    Numpad9: 73, Numpad3: 81, Numpad0: 82, NumpadDecimal: 83,
+    Numpad8: 'Up', Numpad2: 'Down', Numpad4: 'Left', Numpad6: 'Right', Numpad7: 'Home',
+    Numpad1: 'End', Numpad9: 'PgUp', Numpad3: 'PgDn', Numpad0: 'Ins', NumpadDecimal: 'Del',
   };
 
   const frame = document.getElementById('frame');
@@ -71,6 +72,7 @@
   const bringButton = document.getElementById('bring');
   const downloadButton = document.getElementById('download');
   const fileList = document.getElementById('files');
+  const statusLine = document.getElementById('status');
   const typing = document.getElementById('typing');
   const strip = document.getElementById('strip');
   const help = document.getElementById('help');
@@ -105,13 +107,15 @@
   // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
   // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
   // 'ended'; when the program first waited, which is when the title page shows; how many
-  // dropped files the program has been handed; and which build of the program the page loaded.
+  // dropped files the program has been handed; how many pictures it has shown; and which build
+  // of the program the page loaded.
   const page = {
     state: 'loading',
     build: WebAssembly.validate(SimdProbe) ? 'simd' : 'scalar',
     firstWaitMs: null,
     exitCode: null,
     filesDropped: 0,
+    picturesShown: 0,
 
     wait(kind, delayMs, wakeUp) {
       if (page.firstWaitMs === null) {
@@ -159,6 +163,7 @@
       frame.style.backgroundColor = borderColor;
       themeColor.content = borderColor;
       hasPicture = true;
+      page.picturesShown += 1;
       drawPicture();
     },
 
@@ -187,6 +192,10 @@
 
     showTitle(title) {
       document.title = title;
+    },
+
+    showStatus(status) {
+      statusLine.textContent = status;
     },
 
     ended(exitCode) {
@@ -235,13 +244,23 @@
   function post(key) {
     if (key.plain !== undefined) {
       Module._vivarix_web_post_key(key.plain);
-    } else {
+    } else if (key.extended !== undefined) {
       Module._vivarix_web_post_extended_key(key.extended);
+    } else {
+      // The name's ASCII letters, then a 0.
+      const at = Module._malloc(key.name.length + 1);
+      for (let i = 0; i < key.name.length; ++i) {
+        Module.HEAPU8[at + i] = key.name.charCodeAt(i);
+      }
+      Module.HEAPU8[at + key.name.length] = 0;
+      Module._vivarix_web_post_named_key(at);
+      Module._free(at);
     }
     wakeForInput();
   }
 
-  // Wakes the program if it waits for a key: a key or a dropped file has been posted.
+  // Wakes the program if it waits for a key: a key, a dropped file or a field request has been
+  // posted.
   function wakeForInput() {
     if (keyWake !== null) {
       const wake = keyWake;
@@ -251,16 +270,14 @@
     }
   }
 
-  // The console key codes a key press stands for; null for one the PC lacks.
+  // The key a key press stands for, by its name or its character code; null for one the PC
+  // lacks.
   function translate(event) {
     if (event.ctrlKey || event.metaKey) {
       return null;
     }
-    if (event.code in PlainKeys) {
-      return {plain: PlainKeys[event.code]};
-    }
-    if (event.code in ExtendedKeys) {
-      return {extended: ExtendedKeys[event.code]};
+    if (event.code in NamedKeys) {
+      return {name: NamedKeys[event.code]};
     }
     if (event.key.length === 1) {
       // Printable ASCII only: other characters have no PC key code here.
@@ -271,9 +288,22 @@
       return null;
     }
     if (event.code in KeypadKeys) {
-      return {extended: KeypadKeys[event.code]};
+      return {name: KeypadKeys[event.code]};
     }
     return null;
+  }
+
+  // Undo, redo and reset by the letter the layout puts on the key, as in the window; the numbers
+  // are vivarix_web_request_field's.
+  function fieldRequest(event) {
+    if (!event.ctrlKey || event.altKey || event.metaKey) {
+      return null;
+    }
+    const letter = event.key.toLowerCase();
+    if (letter === 'z') {
+      return event.shiftKey ? 1 : 0;
+    }
+    return {y: 1, r: 2}[letter] ?? null;
   }
 
   function openAudio() {
@@ -322,6 +352,11 @@
 
   function onStripKey(button) {
     openAudio();
+    if (button.dataset.request !== undefined) {
+      askForField(Number(button.dataset.request));
+      canvas.focus();
+      return;
+    }
     const key = translate({
       code: button.dataset.code, key: button.dataset.key || '', ctrlKey: false, metaKey: false,
       altKey: false, getModifierState: () => false,
@@ -423,6 +458,13 @@
     showHelp(shown);
   }
 
+  function askForField(request) {
+    if (ready()) {
+      Module._vivarix_web_request_field(request);
+      wakeForInput();
+    }
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -448,6 +490,12 @@
       if (!ended && page.state !== 'loading') {
         Module._vivarix_web_change_pace(event.code === 'F12' ? 1 : -1);
       }
+      return;
+    }
+    const request = fieldRequest(event);
+    if (request !== null) {
+      event.preventDefault(); // the browser's own undo, redo and reload
+      askForField(request);
       return;
     }
     const key = translate(event);

@@ -1,16 +1,14 @@
 #include "platform/web/web_page.h"
 
-#include "platform/pace/pace.h"
-#include "platform/pc/bios.h"
+#include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/render.h"
-#include "platform/screen/screen_buffer.h"
 
 #include <emscripten.h>
 
-#include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 // What the page (page.js) does for the front end, through library.js.
@@ -22,6 +20,7 @@ void vivarix_web_show_picture(const std::uint32_t* rgba, int width, int height,
                               std::uint32_t border);
 void vivarix_web_tone(int freq_hz);
 void vivarix_web_show_title(const char* title);
+void vivarix_web_show_status(const char* status);
 }
 
 namespace {
@@ -34,23 +33,10 @@ enum WaitKind {
     WaitDelay = 3, // after delay_ms
 };
 
-constexpr double FrameSeconds = 1.0 / 60.0;
-
 Picture picture;                                      // 512 KB: static, not on the stack
 std::uint32_t shown[MaxPictureWidth * PictureHeight]; // what the canvas shows, RGBA
 int shown_width = 0;
 std::uint32_t shown_border = 0;
-
-// The program as the last key test found it, since the last key was taken.
-std::uint8_t tested_screen[ScreenBufferBytes];
-VideoState tested_video;
-bool tested = false;
-
-bool SameVideoState(const VideoState& a, const VideoState& b) {
-    return a.mode == b.mode && a.background == b.background && a.palette == b.palette &&
-           a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row &&
-           a.bright_palette == b.bright_palette;
-}
 
 } // namespace
 
@@ -58,62 +44,30 @@ double WebPage::ClockSeconds() {
     return emscripten_get_now() / 1000.0;
 }
 
-void WebPage::KeyTestFoundNone(int) {
+void WebPage::KeyTestFoundNone(int empty_tests) {
+    if (status_.Follow(ClockSeconds())) {
+        ShowTitleBar();
+    }
     wanted_ = WantsAnyKey;
-    if (AtRest()) {
-        // Nothing will change before a key comes: a loop that only tests for one, or a field
-        // that repeats itself from one group of generations to the next.
-        WaitForPostedKey();
-    } else if (pace_level_ < UnthrottledLevel) {
-        if (++groups_this_frame_ >= GroupsPerFrame(pace_level_)) {
-            WaitForFrame();
-        }
-    } else if (const double now = ClockSeconds(); now >= next_turn_s_) {
-        // Flat out, but the page still takes keys and shows about 60 frames a second.
-        Present();
-        vivarix_web_wait(WaitTurn, 0);
-        next_turn_s_ = ClockSeconds() + FrameSeconds;
-    }
-}
-
-void WebPage::KeyTaken() {
-    tested = false;
-}
-
-// Two key tests in a row with no key taken between them that find the same display memory and
-// video state: what the program did between them changed nothing a person can see, and doing
-// it again will not either.
-bool WebPage::AtRest() {
-    const VideoState& video = CurrentVideoState();
-    if (tested && SameVideoState(video, tested_video) &&
-        std::memcmp(ScreenBuffer, tested_screen, ScreenBufferBytes) == 0) {
-        return true;
-    }
-    std::memcpy(tested_screen, ScreenBuffer, ScreenBufferBytes);
-    tested_video = video;
-    tested = true;
-    return false;
-}
-
-void WebPage::WaitForFrame() {
-    Present();
-    vivarix_web_wait(WaitFrame, 0);
-    groups_this_frame_ = 0;
+    PacedFrontEnd::KeyTestFoundNone(empty_tests);
 }
 
 void WebPage::WaitForKey() {
     wanted_ = ReadingTypedLine() ? WantsTypedLine : WantsKey;
-    WaitForPostedKey();
+    PacedFrontEnd::WaitForKey();
 }
 
-void WebPage::WaitForPostedKey() {
-    Present();
-    const unsigned long posted = keys_posted_;
-    while (keys_posted_ == posted) {
-        vivarix_web_wait(WaitKey, 0);
-    }
-    // The pace counts from the key on: the program has done nothing while it waited.
-    groups_this_frame_ = 0;
+// The browser's next animation frame is the deadline: it comes at the display's own rate.
+void WebPage::WaitForFrame(double) {
+    vivarix_web_wait(WaitFrame, 0);
+}
+
+void WebPage::TakeTurn() {
+    vivarix_web_wait(WaitTurn, 0);
+}
+
+void WebPage::WaitForPost() {
+    vivarix_web_wait(WaitKey, 0);
 }
 
 void WebPage::Delay(int delay_ms) {
@@ -127,26 +81,32 @@ void WebPage::Tone(int freq_hz) {
 
 void WebPage::PostKey(std::uint8_t code) {
     PostKeyCode(code);
-    ++keys_posted_;
+    Posted();
 }
 
 void WebPage::PostExtended(std::uint8_t scan_code) {
     PostExtendedKey(scan_code);
-    ++keys_posted_;
+    Posted();
+}
+
+void WebPage::PostNamedKey(std::string_view name) {
+    const std::optional<NamedKey> key = FindNamedKey(name);
+    if (!key) {
+        return;
+    }
+    if (key->extended) {
+        PostExtendedKey(key->code);
+    } else {
+        PostKeyCode(key->code);
+    }
+    Posted();
 }
 
 // Named by its own name, as a drop on the window is by its path's, for the format its name
 // tells and for a refusal's message. The page has read the bytes already, up to one more than a
 // pattern file may hold, so a file's size is the one refusal of a file read that is left.
 void WebPage::DropFile(const char* name, std::string_view bytes) {
-    HandedPattern pattern;
-    pattern.path = name;
-    if (bytes.size() > MaxTextFileBytes) {
-        pattern.reason = "file too large";
-    } else {
-        pattern.text = bytes;
-    }
-    HandDropped(std::move(pattern));
+    HandDropped(PatternFromBytes(name, bytes));
 }
 
 // Refused as the window's program refuses a dropped path that is no longer there.
@@ -159,17 +119,32 @@ void WebPage::DropUnreadableFile(const char* name) {
 
 void WebPage::HandDropped(HandedPattern pattern) {
     HandPattern(std::move(pattern));
-    ++keys_posted_;
+    Posted();
 }
 
-void WebPage::ChangePace(int step) {
-    pace_level_ = SteppedPace(pace_level_, step);
-    groups_this_frame_ = 0;
-    ShowPace();
+void WebPage::AskForField(FieldRequest request) {
+    RequestField(request);
+    Posted();
 }
 
-void WebPage::ShowPace() const {
-    vivarix_web_show_title(PaceTitle(pace_level_).c_str());
+void WebPage::FieldStatus(std::int64_t generation, int cells) {
+    if (status_.Set(generation, cells)) {
+        ShowTitleBar();
+    }
+}
+
+void WebPage::ShowPace() {
+    ShowTitleBar();
+}
+
+void WebPage::ShowTitleBar() const {
+    std::string title = PaceTitle(PaceLevel());
+    if (status_.Text()[0] != '\0') {
+        title += " - ";
+        title += status_.Text();
+    }
+    vivarix_web_show_title(title.c_str());
+    vivarix_web_show_status(status_.Text());
 }
 
 // Converts the picture to the canvas's byte order and hands it over only when it changed: a

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's variants, paths and fixed fields as the tests and the benchmarks drive them.
 //
-// The fixed fields are written out here rather than taken from the program, so that a test of
+// The start-up field is written out here rather than taken from the program, so that a test of
 // the program's own seeding compares it with an independent copy.
 
 #include "engine/generation.h"
@@ -57,16 +57,6 @@ inline void StampStartUpField() {
     ClearGrid();
     StampArch(10, 85);
     StampRPentomino(80, 50);
-}
-
-// The field that the speed test times.
-inline void StampSpeedTestField() {
-    ClearGrid();
-    StampArch(10, 60);
-    StampArch(10, 80);
-    StampArch(150, 10);
-    StampArch(150, 30);
-    StampRPentomino(70, 40);
 }
 
 // The field into the screen and both copies, as the cell operations would leave it.

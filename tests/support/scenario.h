@@ -53,7 +53,8 @@ inline Field CopyOf(const std::uint16_t (&words)[GridWords]) {
 
 // The nibble of (x, y) in one of the 4000-word copies of the field.
 inline int Nibble(const std::uint16_t* words, int x, int y) {
-    return static_cast<int>((words[WordsPerRow * y + x / 4] >> NibbleShift[x % 4]) & NibbleBits);
+    const unsigned word = words[WordsPerRow * y + x / 4];
+    return static_cast<int>((word >> NibbleShift[x % 4]) & NibbleBits);
 }
 
 inline int Nibble(const Field& field, int x, int y) {

@@ -61,6 +61,26 @@ const secondVisit = [
   {name: 'a brought file read', keys: 'r' + BroughtName + '{Enter}{Up}{Up} '},
 ];
 
+// Undo, redo and reset of the field: single steps and edits, which the page and the runner make
+// alike (a run would not: its length is the page's pace). A step's `presses` stand in for its
+// keys where the page has another key for the same item.
+const fieldSteps = [
+  {name: 'two single steps', keys: 'x  '},
+  {name: 'an edit after them', keys: 'e{Up}{Ins}{Ins}'},
+  {name: 'two steps in the Edit menu', keys: '{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}  '},
+  {name: 'reset to the edited field', keys: '{reset}'},
+  {name: 'the reset undone', keys: '{undo}'},
+  {name: 'two more undone', keys: '{undo}{undo}'},
+  {name: 'redone with Ctrl+Y', keys: '{redo}', presses: ['Control+y']},
+  {name: 'a new change drops the redo side', keys: 'c{redo}'},
+  {name: 'nothing to redo, in the main menu', keys: '{F1}{redo}{undo}'},
+  // The strip's buttons, which end where the keys left the field.
+  {name: 'the strip\'s Undo and Redo', keys: '{undo}{redo}',
+   presses: [{button: 'Undo'}, {button: 'Redo'}]},
+  {name: 'a single step, then the strip\'s Reset', keys: ' {reset}',
+   presses: ['Space', {button: 'Reset'}]},
+];
+
 // Keys typed one by one, each compared: the keys of the Edit menu's diagonals, the keypad's
 // cursor keys with NumLock off, NumpadEnter ending a typed line, and Ctrl with a letter, which
 // types nothing (Ctrl+H would be a Backspace, Ctrl+S the Speed menu).
@@ -106,6 +126,7 @@ const PressNames = {
   enter: 'Enter', esc: 'Escape', tab: 'Tab', backspace: 'Backspace', space: 'Space',
   up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
   end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete',
+  undo: 'Control+z', redo: 'Control+Shift+Z', reset: 'Control+r',
 };
 
 // The runner's script for a step's keys: the page's keypad keys are the runner's keys of the
@@ -309,13 +330,15 @@ async function pressKeypad([code, key, keyCode]) {
 async function typeSteps(steps, folder) {
   const memories = [];
   for (const step of steps) {
-    for (const press of pressesOf(step.keys)) {
+    for (const press of step.presses ?? pressesOf(step.keys)) {
       if (press.drop !== undefined) {
         await dropFiles(folder, press.drop);
         continue;
       }
       if (press.keypad !== undefined) {
         await pressKeypad(press.keypad);
+      } else if (press.button !== undefined) {
+        await page.getByRole('button', {name: press.button, exact: true}).click();
       } else {
         await page.keyboard.press(press);
       }
@@ -338,6 +361,7 @@ test('the page shows the program and compares with the runner, across a reload',
   const expectedFirst = runnerDumps(firstVisit, folder);
 
   await openPage();
+  // The title page comes before the field: the title shows the pace alone.
   assert.equal(await page.title(), 'VIVARIX - 1x');
   const first = await typeSteps(firstVisit);
   firstVisit.forEach((step, i) => assertSameMemory(first[i], expectedFirst[i], step.name));
@@ -398,6 +422,21 @@ test('the speed test runs, then Q ends the program with the line under the canva
   assert.deepEqual(pageErrors, []);
 });
 
+// After Q the 30 closing generations run at the pace of the running field, 1x: a group of three
+// a frame, each a picture of its own, before the line under the canvas says the program ended.
+test('after Q the page shows the closing generations, then the ended line', async () => {
+  await openPage();
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.vivarix.state === 'reading');
+  const before = await page.evaluate(() => window.vivarix.picturesShown);
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
+  const closing = await page.evaluate(() => window.vivarix.picturesShown) - before;
+  assert.ok(closing >= 5, `${closing} pictures between Q and the ended line`);
+  assert.equal(await page.locator('#ended').isVisible(), true);
+  assert.deepEqual(pageErrors, []);
+});
+
 test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () => {
   await openPage();
   await page.keyboard.press('x');
@@ -408,12 +447,37 @@ test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () =
     await page.keyboard.press(press);
     titles.push(await page.title());
   }
+  const seeds = ' - generation 0, 12 cells';
   assert.deepEqual(titles, ['VIVARIX - 2x', 'VIVARIX - 4x', 'VIVARIX - 2x', 'VIVARIX - 1x',
-                            'VIVARIX - 1x']);
+                            'VIVARIX - 1x'].map(pace => pace + seeds));
   for (let i = 0; i < 7; ++i) {
     await page.keyboard.press('Control+F12');
   }
-  assert.equal(await page.title(), 'VIVARIX - unthrottled');
+  assert.equal(await page.title(), 'VIVARIX - unthrottled' + seeds);
+});
+
+test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as the runner does',
+     async () => {
+  const folder = path.join(scratch, 'field');
+  fs.mkdirSync(folder);
+  const expected = runnerDumps(fieldSteps, folder);
+  await openPage();
+  // The strip as a touch screen shows it.
+  await page.evaluate(() => document.body.classList.add('touched'));
+  const memories = await typeSteps(fieldSteps, folder);
+  fieldSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
+  assert.notDeepEqual(memories[3], memories[2], 'the reset changed nothing');
+  // The redo made the field by hand, so the reset after the single step goes back to it.
+  assert.deepEqual(memories.at(-1), memories.at(-2));
+  // The undo from the cleared field brings back the field of the redo before it, the first of
+  // the Edit menu's steps, and the strip's buttons end on it too. Its cells, counted in the runner's display memory where the
+  // Edit menu showed it without its text.
+  const liveCells = memory => memory.slice(0, 8000).reduce(
+      (cells, byte) => cells + (byte >> 7 & 1) + (byte >> 3 & 1), 0);
+  const status = `generation 1, ${liveCells(expected[6])} cells`;
+  assert.equal(await page.locator('#status').textContent(), status);
+  assert.equal(await page.title(), 'VIVARIX - 1x - ' + status);
+  assert.deepEqual(pageErrors, []);
 });
 
 test('keys typed one by one match the runner: diagonals, the keypad, NumpadEnter, Ctrl', async () => {
@@ -447,7 +511,8 @@ test('files dropped together: one that cannot be read, then one placed; one too 
 
 const Phone = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true,
                deviceScaleFactor: 3};
-const StripKeys = ['F1', 'Esc', 'Ins', 'Del', 'Enter', 'Left', 'Up', 'Down', 'Right', 'Space'];
+const StripKeys = ['F1', 'Esc', 'Ins', 'Del', 'Enter', 'Left', 'Up', 'Down', 'Right', 'Space',
+                   'Undo', 'Redo', 'Reset'];
 
 // Each step: what the runner types, and the taps that stand for it on the phone: on a character
 // cell of the picture (column, row, the screen's columns), or on a button of the strip.

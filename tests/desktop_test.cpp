@@ -1,6 +1,6 @@
-// The doors from the desktop, through the program itself: a pattern FILE on the command line of
-// vivarix-headless, a dropped file and pasted text placed from the main and the Edit menu (the
-// runner's {drop} and {paste} items), the field copied as RLE ({copy}), and the format that
+// What the desktop hands the program, through the program itself: a pattern FILE on the command
+// line of vivarix-headless, a dropped file and pasted text placed from the main and the Edit menu
+// (the runner's {drop} and {paste} items), the field copied as RLE ({copy}), and the format that
 // pasted text is read in.
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
+#include "platform/desktop/desktop.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/console.h"
-#include "platform/pc/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"
@@ -301,14 +301,14 @@ TEST(CommandLine, AFileWhoseNameStartsWithADashAfterTwoDashes) {
 
 // ---- Drops and pastes --------------------------------------------------------------------
 
-struct DoorRun {
+struct DesktopRun {
     int exit_status = 0;
     std::vector<std::string> printed; // the lines the teletype ended with CR LF
 };
 
 // Runs the whole program in `folder` under `keys`; `on_check` sees the field at each {check}.
-DoorRun RunProgram(const std::string& keys, const fs::path& folder,
-                   const std::function<void(std::string_view)>& on_check = {}) {
+DesktopRun RunProgram(const std::string& keys, const fs::path& folder,
+                      const std::function<void(std::string_view)>& on_check = {}) {
     HeadlessOptions options;
     options.keys = keys;
     options.dir = folder.string();
@@ -320,7 +320,7 @@ DoorRun RunProgram(const std::string& keys, const fs::path& folder,
 
 // Runs the program and returns the live cells of the field at the script's {check}.
 struct LookedRun {
-    DoorRun run;
+    DesktopRun run;
     CellSet placed;
 };
 
@@ -398,12 +398,12 @@ TEST(DroppedFile, FromTheEditMenuBackToTheEditMenu) {
     CellSet after_insert;
     // After the placing, Down and Ins move the Edit menu's cursor and set the cell under it: the
     // menu is back.
-    const DoorRun run = RunProgram("xec{drop " + (folder / "g.cells").string() +
-                                       "}{Up} {check placed}{Down}{Ins}{check ins}{F1}q",
-                                   folder.path(), [&](std::string_view tag) {
-                                       (tag == "placed" ? placed : after_insert) =
-                                           LiveCells(SavedScreen);
-                                   });
+    const DesktopRun run = RunProgram("xec{drop " + (folder / "g.cells").string() +
+                                          "}{Up} {check placed}{Down}{Ins}{check ins}{F1}q",
+                                      folder.path(), [&](std::string_view tag) {
+                                          (tag == "placed" ? placed : after_insert) =
+                                              LiveCells(SavedScreen);
+                                      });
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(placed, Shifted(GliderCells, 79, 48));
     CellSet expected = placed;
@@ -524,7 +524,7 @@ TEST(PlacedPattern, EscTakesBackADropOrAPasteButNotTheReadDialogsPattern) {
 }
 
 // Reads a glider from the read dialog under `keys`, with the shipped collection to read from.
-DoorRun ReadAGliderWithTheCollection(const std::string& keys, const fs::path& folder) {
+DesktopRun ReadAGliderWithTheCollection(const std::string& keys, const fs::path& folder) {
     SetCollectionFolder(Collection.string());
     const auto [run, placed] = RunAndLook(keys, folder);
     SetCollectionFolder("");
@@ -542,7 +542,7 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
     WriteFile(folder / "a name too long.rle", GliderFiles[0].text);
     WriteFile(folder / "README", GliderFiles[0].text);
     fs::create_directory(folder / "dir.rle");
-    const DoorRun run =
+    const DesktopRun run =
         ReadAGliderWithTheCollection("xecrglid{Tab}gun.txt{Enter} {check}{F1}q", folder.path());
     // The listing stands where the page starts, after the name field's row in the trace.
     const std::vector<std::string> expected = {
@@ -562,7 +562,7 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
 
 TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
     ScratchFolder folder;
-    const DoorRun run = ReadAGliderWithTheCollection(
+    const DesktopRun run = ReadAGliderWithTheCollection(
         "xecrnone{Enter}{Tab}glider{Enter} {check}{F1}q", folder.path());
     EXPECT_EQ(scenario::Count(run.printed, "[_       .LIF]\r[Can't find none.LIF"), 1);
     EXPECT_EQ(
@@ -575,7 +575,7 @@ TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
 TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
     struct Case {
         const char* what;
-        std::string door; // the {drop} or {paste} item
+        std::string handed; // the {drop} or {paste} item
         const char* shown_name;
         const char* reason;
     };
@@ -608,11 +608,11 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
     for (const Case& c : cases) {
         scenario::Field before{};
         scenario::Field after{};
-        const DoorRun run = RunProgram("x{check before}" + c.door + "{wait 5}{Down}{check after}q",
-                                       folder.path(), [&](std::string_view tag) {
-                                           (tag == "before" ? before : after) =
-                                               scenario::CopyOf(SavedScreen);
-                                       });
+        const DesktopRun run =
+            RunProgram("x{check before}" + c.handed + "{wait 5}{Down}{check after}q", folder.path(),
+                       [&](std::string_view tag) {
+                           (tag == "before" ? before : after) = scenario::CopyOf(SavedScreen);
+                       });
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(LiveCells(before), Seeds) << c.what;
         EXPECT_EQ(after, before) << c.what;
@@ -622,6 +622,23 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
         // Any key, typed once the page waits for it, goes back to the main menu, which takes
         // no command from it.
         EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 2) << c.what;
+    }
+}
+
+// A file the host read itself (the web page's drop) is refused by its size as a file the program
+// reads is: the text kept whole up to the limit, "file too large" one byte beyond it.
+TEST(Refusals, BytesReadByTheHostAsTheFileReadByTheProgram) {
+    ScratchFolder folder;
+    for (const std::size_t size : {std::size_t{5}, MaxTextFileBytes, MaxTextFileBytes + 1}) {
+        const std::string bytes(size, 'o');
+        const fs::path path = folder / "f.cells";
+        WriteFile(path, bytes);
+        const HandedPattern read = PatternFromFile(path.string());
+        const HandedPattern given = PatternFromBytes(path.string(), bytes);
+        EXPECT_EQ(given.path, read.path) << size;
+        EXPECT_EQ(given.reason, read.reason) << size;
+        EXPECT_EQ(given.text, read.text) << size;
+        EXPECT_EQ(given.reason, size > MaxTextFileBytes ? "file too large" : "") << size;
     }
 }
 
@@ -648,7 +665,7 @@ CellSet AtOrigin(const CellSet& cells) {
 TEST(Copy, TheWholeFieldAsRleFromTheMainMenu) {
     ScratchFolder folder;
     const fs::path copy = folder / "copy.rle";
-    const DoorRun run = RunProgram("x{copy " + copy.string() + "}q", folder.path());
+    const DesktopRun run = RunProgram("x{copy " + copy.string() + "}q", folder.path());
     EXPECT_EQ(run.exit_status, 0);
     const std::string text = FileText(copy);
     // The seeds span columns 10 to 82 and rows 50 to 86.
@@ -663,7 +680,7 @@ TEST(Copy, WhileTheFieldRunsAtOnce) {
     const fs::path copy = folder / "copy.rle";
     std::string copied_while_running;
     // A block, which the running field keeps as it is.
-    const DoorRun run = RunProgram(
+    const DesktopRun run = RunProgram(
         std::string(EmptyFieldInTheMainMenu) + "{paste x = 2, y = 2|2o$2o!} r{wait 5}{copy " +
             copy.string() + "}{wait 5}{check}xq",
         folder.path(), [&](std::string_view) { copied_while_running = FileText(copy); });
@@ -678,7 +695,7 @@ TEST(Copy, InTheEditMenuAndAfterADialogOnceTheMenuIsBack) {
     bool copied_during_dialog = true;
     WriteFile(folder / "DOT.LIF", "Dot\r\n0  0\r\n");
     // The second copy is asked for while the read dialog reads the name.
-    const DoorRun run = RunProgram(
+    const DesktopRun run = RunProgram(
         "xec{Ins}{copy " + in_menu.string() + "}r{copy " + after_dialog.string() +
             "}dot{Enter}{check}{Right}{Right} {F1}q",
         folder.path(), [&](std::string_view) { copied_during_dialog = fs::exists(after_dialog); });

@@ -1,0 +1,22 @@
+#pragma once
+// The field's history, for undo, redo and reset. A change is whatever made the field that a menu
+// waits over differ from the one it waited over before: one edit, one placed pattern, one single
+// step, a whole run from the main menu closing until it opens again. The history keeps the cells
+// only (colours, the speed setting, the cursor and files stay as they are), one bit a cell.
+
+// The last this many changes can be undone.
+constexpr int UndoableChanges = 1000;
+
+// Forgets every field: the next one taken is the first, generation 0 (start-up).
+void ForgetFieldHistory();
+
+// Takes the field that SavedScreen holds, where the main or the Edit menu waits for a key: a
+// change when its cells differ from the last field taken, of generations when the field only ran
+// or stepped since, else one made by hand, from which the generations count anew and to which a
+// reset goes back. Tells the front end where the field stands.
+void TakeFieldAsItStands();
+
+// Acts on the oldest field request, right after TakeFieldAsItStands: true when it put another
+// field into SavedScreen, which the caller then restores to the screen and WorkGrid; false when
+// there was nothing to undo, redo or reset (the front end is told).
+bool ActOnFieldRequest();
