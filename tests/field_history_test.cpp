@@ -43,7 +43,8 @@ struct Looks {
     const Look& operator[](std::string_view tag) const {
         const auto found = at.find(tag);
         EXPECT_NE(found, at.end()) << "no {check " << tag << "}";
-        return found != at.end() ? found->second : at.begin()->second;
+        static const Look missing{};
+        return found != at.end() ? found->second : missing;
     }
 };
 
@@ -327,5 +328,12 @@ TEST(FieldStatusLine, FollowsTheRunningFieldAFewTimesASecond) {
     EXPECT_FALSE(line.Follow(1.0 + FieldStatusLine::FollowSeconds / 2));
     EXPECT_TRUE(line.Follow(1.0 + FieldStatusLine::FollowSeconds));
     EXPECT_STREQ(line.Text(), "generation 18, 3 cells");
+    // Coming to rest, the program shows where it stopped without waiting for the next follow.
+    FieldGeneration = 21;
+    ScreenBuffer[7999] = 0;
+    EXPECT_FALSE(line.Follow(1.0 + FieldStatusLine::FollowSeconds));
+    EXPECT_TRUE(line.CatchUp());
+    EXPECT_STREQ(line.Text(), "generation 21, 2 cells");
+    EXPECT_FALSE(line.CatchUp()) << "the field has not run since";
     FieldGeneration = 0;
 }

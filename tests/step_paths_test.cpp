@@ -308,6 +308,9 @@ TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
     if (sliced && !GetParam().emulated) {
         EXPECT_EQ(ActiveStepPath(), StepPath::Scalar);
     }
+    if (sliced) {
+        return; // the scalar kernels stand in: nothing left to compare
+    }
     // Births in two neighbouring cells of one byte (index 33h) are common in a field this dense.
     const StepState start = StartFrom(reference::RandomField(21, 0.35), 21);
     for (const StepVariant v : AllStepVariants) {

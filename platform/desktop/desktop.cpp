@@ -113,10 +113,6 @@ void RequestFieldCopy() {
     copy_requested = true;
 }
 
-bool CopyRequested() {
-    return copy_requested;
-}
-
 bool TakeCopyRequest() {
     return std::exchange(copy_requested, false);
 }
@@ -188,5 +184,12 @@ bool FieldStatusLine::Follow(double now_s) {
         return false;
     }
     followed_s_ = now_s;
+    return CatchUp();
+}
+
+bool FieldStatusLine::CatchUp() {
+    if (FieldGeneration == generation_ || text_[0] == '\0') {
+        return false;
+    }
     return Set(FieldGeneration, LiveCellsOnScreen());
 }

@@ -27,7 +27,7 @@ HandedPattern PatternFromBytes(const std::string& path, std::string_view bytes);
 // that large would be, so only that much more is kept.
 HandedPattern PatternFromText(std::string_view text);
 
-// Power-on state (RunVivarix calls it): nothing waiting, no start pattern.
+// Power-on state (RunVivarix calls it): nothing waiting, no start pattern, FieldGeneration 0.
 void ResetDesktop();
 
 // The pattern the field opens on in place of its seeds; taking it clears it.
@@ -43,7 +43,6 @@ HandedPattern TakeHandedPattern();
 
 // A request to put the field on the clipboard; several before the program takes one are one.
 void RequestFieldCopy();
-bool CopyRequested();
 bool TakeCopyRequest();
 
 // The program's answer to a copy request, for the front end to put on the clipboard.
@@ -86,6 +85,9 @@ class FieldStatusLine {
     // True when the text changed: the field ran since the text was made, and FollowSeconds
     // have passed since the last follow, so that a title is not rewritten at every frame.
     bool Follow(double now_s);
+    // As Follow, but at once: for the moment the program comes to rest, which would otherwise
+    // leave the last generations out of the title until the next key.
+    bool CatchUp();
     const char* Text() const { return text_; } // empty before the field is first shown
 
     static constexpr double FollowSeconds = 0.25;

@@ -21,8 +21,9 @@ class FrontEnd {
     // program and post keys.
     virtual void KeyTestFoundNone(int empty_tests) = 0;
 
-    // A read of a key found none waiting: return only once a key, a handed pattern or a copy
-    // request (platform/desktop/desktop.h) has been posted, or end the program.
+    // A read of a key found none waiting: return only once a key, a handed pattern, a copy
+    // request or an undo, redo or reset (platform/desktop/desktop.h) has been posted, or end the
+    // program.
     virtual void WaitForKey() = 0;
 
     // A key code was taken from the queue.

@@ -202,6 +202,9 @@ void SdlWindow::KeyTestFoundNone(int empty_tests) {
 }
 
 void SdlWindow::WaitForPost() {
+    if (visible_ && status_.CatchUp()) {
+        ShowTitleBar();
+    }
     SDL_Event event;
     // Pending events and a noted signal are seen at each timeout too.
     if (SDL_WaitEventTimeout(&event, 250) != 0) {

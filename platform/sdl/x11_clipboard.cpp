@@ -76,6 +76,7 @@ std::string ReadSelection(Display* display, Window window, std::size_t limit) {
     std::string text;
     if (type != incremental) {
         TakeProperty(display, window, property, text, limit);
+        text.resize(std::min(text.size(), limit + 1));
         return text;
     }
     // Deleting the INCR property starts the transfer; each part comes as a new value, and an

@@ -33,7 +33,7 @@
   const PointerReachPx = 3;
 
   // The names of the program's temporary files (the save's file written whole before it is
-  // renamed, platform/files.cpp): a save cut short by a reload leaves one behind.
+  // renamed, platform/pc/files.cpp): a save cut short by a reload leaves one behind.
   const TemporaryPrefix = '.vivarix-';
 
   // A frame is taken at most every 3/4 of a 60 Hz frame, so that a faster display does not

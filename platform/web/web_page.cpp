@@ -67,6 +67,9 @@ void WebPage::TakeTurn() {
 }
 
 void WebPage::WaitForPost() {
+    if (status_.CatchUp()) {
+        ShowTitleBar();
+    }
     vivarix_web_wait(WaitKey, 0);
 }
 
