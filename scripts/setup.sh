@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that this machine lacks: what the two programs need to build
-# and run, with --package also what the releases need (Debian's packaging tools, emscripten
-# and rsvg-convert for the web page),
-# or with --tests also what the tests, the benchmarks, the fuzz target, the web page's build
-# and test and the package's test need.
+# and run; with --package also what the releases need (Debian's packaging tools, emscripten and
+# rsvg-convert for the web page); with --tests those and what the tests, the benchmarks and the
+# fuzz target need.
 #
 #   scripts/setup.sh            compiler, CMake, SDL2, libpng, giflib (./run.sh)
 #   scripts/setup.sh --package  and debhelper, lintian, emscripten, librsvg2-bin (scripts/package.sh)

@@ -2,13 +2,14 @@
 # Builds the releases with scripts/package.sh and checks them as a Debian archive would, without
 # installing anything: the package's control fields and files, its copyright file, lintian,
 # the hardening of its programs, the installed layout's collection, and the web page's tarball.
-#   tests/package_test.sh PATH/TO/vivarix-headless OUT
+#   tests/package_test.sh PATH/TO/vivarix-headless OUT WEB_BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 version=$("$1" --version)
 number=${version#vivarix }
 out=$2
+web_build=$3
 
 fail() {
   echo "package test: $*" >&2
@@ -16,7 +17,7 @@ fail() {
 }
 
 rm -f "$out"/*.deb "$out"/*.tar.gz
-"$root/scripts/package.sh" --web-build "$out/web" "$out" >/dev/null
+"$root/scripts/package.sh" --web-build "$web_build" "$out" >/dev/null
 arch=$(dpkg --print-architecture)
 debs=("$out"/vivarix_*.deb)
 deb=${debs[0]}
@@ -91,7 +92,7 @@ status=0
 tarball=$out/vivarix-web-$number.tar.gz
 [ -f "$tarball" ] || fail "no $tarball"
 tar -tzvf "$tarball" >"$out/web.list"
-(cd "$out/web" && find web -printf '%P\n' | sed "s,^,vivarix-web-$number/,; s,/\$,," | sort) >"$out/web.expected"
+(cd "$web_build" && find web -printf '%P\n' | sed "s,^,vivarix-web-$number/,; s,/\$,," | sort) >"$out/web.expected"
 awk '{ print $6 }' "$out/web.list" | sed 's,/$,,' | sort | diff - "$out/web.expected" >"$out/web.diff" ||
   fail "the tarball is not the page's folder: $(cat "$out/web.diff")"
 for file in index.html vivarix-web.js vivarix-web.wasm vivarix-web.data vivarix-web-scalar.js \

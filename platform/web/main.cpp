@@ -27,10 +27,6 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_post_key(int code) {
     page.PostKey(static_cast<std::uint8_t>(code));
 }
 
-EMSCRIPTEN_KEEPALIVE void vivarix_web_post_extended_key(int scan_code) {
-    page.PostExtended(static_cast<std::uint8_t>(scan_code));
-}
-
 // `name` ends with a 0: a key's name as the runner's scripts give it ("F1", "Up", "Esc").
 EMSCRIPTEN_KEEPALIVE void vivarix_web_post_named_key(const char* name) {
     page.PostNamedKey(name);
@@ -64,15 +60,16 @@ EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
     return page.wanted();
 }
 
-// The key a tap at (x, y) presses, fractions of the picture; see KeyAtTap. -1 for none, else
-// a character code, or 256 and an extended key's scan code.
-EMSCRIPTEN_KEEPALIVE int vivarix_web_tapped_key(double x, double y, double reach_x,
-                                                double reach_y) {
+// Presses the key a tap at (x, y) names, fractions of the picture (KeyAtTap); 0 where it names
+// none.
+EMSCRIPTEN_KEEPALIVE int vivarix_web_tap(double x, double y, double reach_x, double reach_y) {
     const TappedKey key = KeyAtTap(x, y, reach_x, reach_y);
-    if (key.kind == TappedKey::None) {
-        return -1;
+    if (key.kind == TappedKey::Extended) {
+        page.PostExtended(key.code);
+    } else if (key.kind == TappedKey::Plain) {
+        page.PostKey(key.code);
     }
-    return key.kind == TappedKey::Extended ? 256 + key.code : key.code;
+    return key.kind != TappedKey::None;
 }
 
 // For the browser test: the display memory, ScreenBufferBytes bytes.

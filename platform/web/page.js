@@ -244,8 +244,6 @@
   function post(key) {
     if (key.plain !== undefined) {
       Module._vivarix_web_post_key(key.plain);
-    } else if (key.extended !== undefined) {
-      Module._vivarix_web_post_extended_key(key.extended);
     } else {
       // The name's ASCII letters, then a 0.
       const at = Module._malloc(key.name.length + 1);
@@ -338,13 +336,10 @@
     }
     const box = canvas.getBoundingClientRect();
     const reach = event.pointerType === 'mouse' ? PointerReachPx : FingerReachPx;
-    const code = Module._vivarix_web_tapped_key(
+    if (Module._vivarix_web_tap(
         (event.clientX - box.left) / box.width, (event.clientY - box.top) / box.height,
-        reach / box.width, reach / box.height);
-    if (code >= 256) {
-      post({extended: code - 256});
-    } else if (code >= 0) {
-      post({plain: code});
+        reach / box.width, reach / box.height)) {
+      wakeForInput();
     } else if (wanted === WantsAnyKey) {
       post(AnyKey);
     }
@@ -487,7 +482,7 @@
     }
     if (event.ctrlKey && (event.code === 'F11' || event.code === 'F12')) {
       event.preventDefault();
-      if (!ended && page.state !== 'loading') {
+      if (ready()) {
         Module._vivarix_web_change_pace(event.code === 'F12' ? 1 : -1);
       }
       return;
@@ -688,6 +683,5 @@
   const program = document.createElement('script');
   program.src = page.build === 'simd' ? 'vivarix-web.js' : 'vivarix-web-scalar.js';
   document.body.appendChild(program);
-  drawPicture();
   canvas.focus();
 })();

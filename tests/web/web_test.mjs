@@ -266,10 +266,14 @@ after(async () => {
   fs.rmSync(scratch, {recursive: true, force: true});
 });
 
+async function waitForReading(where) {
+  await where.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+}
+
 async function openPage() {
   await page.goto(url);
   // The title page tests for a key in a loop; at rest, the page waits for a key.
-  await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+  await waitForReading(page);
 }
 
 // Drops files of `folder` on the canvas together as a person would, through the drag events a
@@ -342,7 +346,7 @@ async function typeSteps(steps, folder) {
       } else {
         await page.keyboard.press(press);
       }
-      await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+      await waitForReading(page);
     }
     memories.push(await page.evaluate(() => window.vivarix.displayMemory()));
   }
@@ -410,7 +414,7 @@ test('the speed test runs, then Q ends the program with the line under the canva
   // The Speed menu acts on one key: after the results page the main menu is back.
   for (const press of ['x', 's', 't', 'x']) {
     await page.keyboard.press(press);
-    await page.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
+    await waitForReading(page);
   }
   assert.equal(await page.locator('#ended').isVisible(), false);
   await page.keyboard.press('q');
@@ -427,7 +431,7 @@ test('the speed test runs, then Q ends the program with the line under the canva
 test('after Q the page shows the closing generations, then the ended line', async () => {
   await openPage();
   await page.keyboard.press('x');
-  await page.waitForFunction(() => window.vivarix.state === 'reading');
+  await waitForReading(page);
   const before = await page.evaluate(() => window.vivarix.picturesShown);
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
@@ -440,7 +444,7 @@ test('after Q the page shows the closing generations, then the ended line', asyn
 test('Ctrl+F12 and Ctrl+F11 change the pace shown in the page title', async () => {
   await openPage();
   await page.keyboard.press('x');
-  await page.waitForFunction(() => window.vivarix.state === 'reading');
+  await waitForReading(page);
   const titles = [];
   for (const press of ['Control+F12', 'Control+F12', 'Control+F11', 'Control+F11',
                        'Control+F11']) {
@@ -527,10 +531,6 @@ const touchSteps = [
   {name: 'back to the main menu from "<F1> for the main menu."', keys: '{F1}',
    taps: [{cell: [20, 5, 40]}]},
 ];
-
-async function waitForReading(where) {
-  await where.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
-}
 
 async function tapCell(phone, [column, row, columns]) {
   const box = await phone.locator('#screen').boundingBox();
