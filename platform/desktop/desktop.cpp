@@ -180,11 +180,11 @@ bool FieldStatusLine::Set(std::int64_t generation, int cells) {
 }
 
 bool FieldStatusLine::Follow(double now_s) {
-    if (FieldGeneration == generation_ || text_[0] == '\0' || now_s - followed_s_ < FollowSeconds) {
+    if (now_s - followed_s_ < FollowSeconds || !CatchUp()) {
         return false;
     }
     followed_s_ = now_s;
-    return CatchUp();
+    return true;
 }
 
 bool FieldStatusLine::CatchUp() {

@@ -23,22 +23,14 @@ constexpr int ScriptRanOut = 3;
 
 Picture shot_picture; // too large for the stack
 
-// Written whole or not at all, as the pictures are.
-void WriteOutput(const std::string& path, std::string_view content) {
-    const std::string reason = WriteWholeFile(path, content, Naming::Replace);
-    if (!reason.empty()) {
-        throw std::runtime_error("cannot write " + path + ": " + reason);
-    }
-}
-
 void WriteDump(const std::string& path) {
-    WriteOutput(path,
-                std::string_view(reinterpret_cast<const char*>(ScreenBuffer), ScreenBufferBytes));
+    WriteOutputFile(
+        path, std::string_view(reinterpret_cast<const char*>(ScreenBuffer), ScreenBufferBytes));
 }
 
 // "cannot write PATH: REASON" for the recording.
 std::runtime_error RecordingFailure() {
-    return std::runtime_error("cannot write " + GifRecordingPath() + ": " + GifRecordingProblem());
+    return std::runtime_error(CannotWrite(GifRecordingPath(), GifRecordingProblem()));
 }
 
 // Types the script's keys at the moments the program waits for one and records the trace.
@@ -96,7 +88,7 @@ class ScriptFrontEnd final : public FrontEnd {
 
     // The answer to the last {copy FILE}.
     void ClipboardText(const char* text, int length) override {
-        WriteOutput(copy_path_, std::string_view(text, static_cast<std::size_t>(length)));
+        WriteOutputFile(copy_path_, std::string_view(text, static_cast<std::size_t>(length)));
     }
 
     std::vector<std::string> TakeTrace() { return std::move(kept_trace_); }

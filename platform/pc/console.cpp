@@ -171,7 +171,6 @@ std::optional<std::string> ReadTypedLine(int n, bool* tab) {
             typing_line = false;
             return std::nullopt;
         } else if (code == KeyCode::Enter) {
-            typing_line = false;
             PutConsoleText("\r\n");
             break;
         } else if (code == KeyCode::Tab && tab != nullptr) {
@@ -193,6 +192,7 @@ std::optional<std::string> ReadTypedLine(int n, bool* tab) {
             PutConsoleChar(code);
         }
     }
+    typing_line = false; // Enter, or Tab asking for a listing
     if (n >= 0 && line.size() > static_cast<std::size_t>(n)) {
         line.resize(static_cast<std::size_t>(n));
     }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/dos_text/dos_text.h"
@@ -291,18 +292,8 @@ void RemoveIfAbandoned(const std::string& folder, std::string_view name) {
 }
 
 void RemoveAbandonedCopies(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        if (TempWriter(entry->d_name) > 0) {
-            names.emplace_back(entry->d_name);
-        }
-    }
-    closedir(dir);
-    for (const std::string& name : names) {
+    for (const std::string& name :
+         EntryNames(folder, [](std::string_view name) { return TempWriter(name) > 0; })) {
         RemoveIfAbandoned(folder, name);
     }
 }
@@ -399,7 +390,8 @@ int RenameNamed(const PendingFile& file, const std::string& target, Naming namin
     return 0;
 }
 
-// The folder part of a host path; "." for a bare name.
+} // namespace
+
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -407,8 +399,6 @@ std::string FolderOf(const std::string& path) {
     }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-} // namespace
 
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -474,17 +464,34 @@ void ClosePendingFile(PendingFile& file) {
     file = PendingFile{};
 }
 
-std::string WriteWholeFile(const std::string& target, std::string_view content, Naming naming) {
+std::string WriteWholeFile(const std::string& target, std::string_view content,
+                           const std::function<std::string(PendingFile&)>& name) {
     PendingFile file;
     std::string reason = OpenPendingFile(FolderOf(target), file);
     if (reason.empty()) {
         reason = WritePendingFile(file, content);
     }
     if (reason.empty()) {
-        reason = NamePendingFile(file, target, naming);
+        reason = name(file);
     }
     ClosePendingFile(file);
     return reason;
+}
+
+std::string WriteWholeFile(const std::string& target, std::string_view content, Naming naming) {
+    return WriteWholeFile(target, content,
+                          [&](PendingFile& file) { return NamePendingFile(file, target, naming); });
+}
+
+std::string CannotWrite(const std::string& path, std::string_view reason) {
+    return "cannot write " + path + ": " + std::string(reason);
+}
+
+void WriteOutputFile(const std::string& path, std::string_view content) {
+    const std::string reason = WriteWholeFile(path, content, Naming::Replace);
+    if (!reason.empty()) {
+        throw std::runtime_error(CannotWrite(path, reason));
+    }
 }
 
 ReadTarget FindReadTarget(std::string_view dos_name) {

@@ -8,6 +8,7 @@
 // wildcards, no variables; a name that does not resolve is simply not found.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,20 @@ void ClosePendingFile(PendingFile& file);
 
 // `content` as the file `target`, whole or not at all. Returns the reason it failed, if it did.
 std::string WriteWholeFile(const std::string& target, std::string_view content, Naming naming);
+
+// The same, named by `name` (a rule of the caller's on NamePendingFile) in the folder of `target`.
+std::string WriteWholeFile(const std::string& target, std::string_view content,
+                           const std::function<std::string(PendingFile&)>& name);
+
+// The folder a new file at `path` is made in; "." for a bare name.
+std::string FolderOf(const std::string& path);
+
+// WriteWholeFile replacing, for a front end's output: std::runtime_error
+// ("cannot write PATH: REASON") when it fails.
+void WriteOutputFile(const std::string& path, std::string_view content);
+
+// "cannot write PATH: REASON".
+std::string CannotWrite(const std::string& path, std::string_view reason);
 
 // The reason a write failed with `error`, in a few lower-case words.
 std::string FileErrorReason(int error);

@@ -125,15 +125,7 @@ std::string NameCapture(PendingFile& file, std::string& path, CaptureNaming nami
 }
 
 std::string SaveNewCapture(std::string& path, std::string_view content) {
-    PendingFile file;
-    const fs::path folder = fs::path(path).parent_path();
-    std::string reason = OpenPendingFile(folder.empty() ? "." : folder.string(), file);
-    if (reason.empty()) {
-        reason = WritePendingFile(file, content);
-    }
-    if (reason.empty()) {
-        reason = NameCapture(file, path, CaptureNaming::NewCapture);
-    }
-    ClosePendingFile(file);
-    return reason;
+    return WriteWholeFile(path, content, [&](PendingFile& file) {
+        return NameCapture(file, path, CaptureNaming::NewCapture);
+    });
 }

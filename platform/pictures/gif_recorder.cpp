@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 #include "platform/pictures/picture.h"
@@ -220,7 +219,6 @@ bool Close(bool whole) {
     if (std::fclose(recording.file) != 0 && recording.write_error == 0) {
         recording.write_error = errno;
     }
-    recording_problem.clear();
     if (recording.write_error != 0) {
         recording_problem = FileErrorReason(recording.write_error);
     } else if (!whole) {
@@ -242,8 +240,7 @@ bool StartGifRecording(const std::string& path, const Picture& first, double tim
     }
     recording_path = path;
     PendingFile pending_file;
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    recording_problem = OpenPendingFile(folder.empty() ? "." : folder, pending_file);
+    recording_problem = OpenPendingFile(FolderOf(path), pending_file);
     if (!recording_problem.empty()) {
         return false;
     }

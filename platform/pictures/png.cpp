@@ -66,13 +66,6 @@ const std::string& Encode(const PngImage& image) {
     return png_bytes;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::string reason = WriteWholeFile(path, bytes, Naming::Replace);
-    if (!reason.empty()) {
-        throw std::runtime_error("cannot write " + path + ": " + reason);
-    }
-}
-
 const std::string& RgbPng(const Picture& picture) {
     for (int y = 0; y < picture.height; ++y) {
         png_byte* out = rgb_rows[y];
@@ -90,7 +83,7 @@ const std::string& RgbPng(const Picture& picture) {
 } // namespace
 
 void WritePicturePng(const Picture& picture, const std::string& path) {
-    WriteFile(path, RgbPng(picture));
+    WriteOutputFile(path, RgbPng(picture));
 }
 
 const std::string& Picture43Png(const Picture& picture) {
@@ -109,5 +102,5 @@ const std::string& Picture43Png(const Picture& picture) {
 }
 
 void WritePicture43Png(const Picture& picture, const std::string& path) {
-    WriteFile(path, Picture43Png(picture));
+    WriteOutputFile(path, Picture43Png(picture));
 }

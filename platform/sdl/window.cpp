@@ -107,7 +107,7 @@ std::string WindowTitle(int level, const std::string& file_name) {
 
 // "saved PATH", or "cannot write PATH: REASON".
 std::string SavedOrWhyNot(const std::string& path, const std::string& problem) {
-    return problem.empty() ? "saved " + path : "cannot write " + path + ": " + problem;
+    return problem.empty() ? "saved " + path : CannotWrite(path, problem);
 }
 
 } // namespace
