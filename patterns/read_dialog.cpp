@@ -3,7 +3,6 @@
 // and the pattern's cells added there. Its placing serves the patterns handed in from the
 // desktop as well.
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,9 +36,9 @@ struct AskedFile {
 };
 
 // The names on the page of names: as many as fit above the dialog's own lines, in columns.
-constexpr int NameColumns = 3;
+constexpr std::size_t NameColumns = 3;
 constexpr std::size_t NameWidth = DosNameLength + 1;
-constexpr int NameRows = 19;
+constexpr std::size_t NameRows = 19;
 
 // The names of `folder` that the dialog reads as they are typed: at most 12 characters, kept
 // as they are by the completion, of files that hold a pattern with a live cell (a picture's
@@ -48,9 +47,12 @@ constexpr int NameRows = 19;
 std::vector<std::string> PatternNames(const std::string& folder, std::size_t room) {
     std::vector<std::string> names;
     for (const std::string& name : ReadableFileNames(folder)) {
+        if (names.size() == room) {
+            break;
+        }
         std::string content;
         LifPattern pattern;
-        if (names.size() < room && name.size() <= DosNameLength && CompleteLifName(name) == name &&
+        if (name.size() <= DosNameLength && CompleteLifName(name) == name &&
             ReadTextFile((std::filesystem::path(folder) / name).string(), content).empty() &&
             ParsePatternFile(name, content, pattern).empty() && pattern.live.any()) {
             names.push_back(name);
@@ -77,15 +79,12 @@ void PutNames(std::string_view heading, const std::vector<std::string>& names) {
 // The page of names that can be read: the current folder's pattern files, then the collection.
 void PutReadableNames() {
     std::string collection = CollectionFolder();
-    std::vector<std::string> shipped =
-        collection.empty()
-            ? std::vector<std::string>()
-            : PatternNames(collection, static_cast<std::size_t>(NameRows) * NameColumns / 2);
+    std::vector<std::string> shipped = collection.empty()
+                                           ? std::vector<std::string>()
+                                           : PatternNames(collection, NameRows * NameColumns / 2);
     std::size_t shipped_rows = (shipped.size() + NameColumns - 1) / NameColumns;
-    std::size_t room =
-        static_cast<std::size_t>(std::max(0, NameRows - 2 - static_cast<int>(shipped_rows))) *
-        NameColumns;
-    std::vector<std::string> here = PatternNames(".", room);
+    // The collection takes at most half the rows: the two headings and the folder's names fit.
+    std::vector<std::string> here = PatternNames(".", (NameRows - 2 - shipped_rows) * NameColumns);
     PutNames(here.empty() ? "No pattern files here." : "Pattern files here:", here);
     PutNames("The collection:", shipped);
 }

@@ -57,15 +57,13 @@ void WriteLifeFile() {
             return;
         }
         std::string problem = CutNameProblem(asked->typed);
-        const std::size_t folder_end = asked->name.find_last_of("\\/");
-        const std::string_view file = folder_end == std::string::npos
-                                          ? std::string_view(asked->name)
-                                          : std::string_view(asked->name).substr(folder_end + 1);
-        if (problem.empty() && folder_end != std::string::npos &&
-            (file.empty() || file == hidden)) {
+        // npos + 1: a name without a folder is a file's name from its start.
+        const std::size_t file_start = asked->name.find_last_of("\\/") + 1;
+        const std::string_view file = std::string_view(asked->name).substr(file_start);
+        if (problem.empty() && file_start != 0 && (file.empty() || file == hidden)) {
             problem = FolderNameReason;
         }
-        if (problem.empty() && asked->name != hidden) {
+        if (problem.empty() && file != hidden) {
             break;
         }
         if (!problem.empty()) {

@@ -40,7 +40,13 @@ Standing& At(int index) {
 
 // The live bits of a field word, column 4k in bit 3 down to column 4k + 3 in bit 0.
 unsigned LiveBitsOf(std::uint16_t word) {
-    return (word >> 4 & 8u) | (word >> 1 & 4u) | (word >> 14 & 2u) | (word >> 11 & 1u);
+    unsigned live_bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (IsLiveNibble(unsigned{word} >> NibbleShift[i])) {
+            live_bits |= 8u >> i;
+        }
+    }
+    return live_bits;
 }
 
 std::uint16_t WordOf(unsigned live_bits) {

@@ -121,36 +121,6 @@ TaggedLine SplitTag(std::string_view line) {
     return {line[1], line.substr(2)};
 }
 
-// One integer as the numbers of a .LIF cell line are written: an optional sign, then decimal
-// digits or "$" and hexadecimal digits. A value beyond CoordinateBound is held just past it.
-bool ParseCoordinate(std::string_view token, Coordinate& value) {
-    bool negative = !token.empty() && token.front() == '-';
-    if (!token.empty() && (token.front() == '-' || token.front() == '+')) {
-        token.remove_prefix(1);
-    }
-    int base = 10;
-    if (!token.empty() && token.front() == '$') {
-        base = 16;
-        token.remove_prefix(1);
-    }
-    if (token.empty()) {
-        return false;
-    }
-    value = 0;
-    for (char c : token) {
-        char lower = LowerAscii(c);
-        int digit = c >= '0' && c <= '9'                         ? c - '0'
-                    : base == 16 && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10
-                                                                 : -1;
-        if (digit < 0) {
-            return false;
-        }
-        value = std::min(value * base + digit, CoordinateBound);
-    }
-    value = negative ? -value : value;
-    return true;
-}
-
 // True when `text` holds exactly as many integers as `values`, blanks between them.
 bool ReadIntegers(std::string_view text, std::span<Coordinate> values) {
     std::size_t at = 0;
@@ -162,7 +132,7 @@ bool ReadIntegers(std::string_view text, std::span<Coordinate> values) {
         while (at < text.size() && !IsBlankCode(text[at])) {
             ++at;
         }
-        if (!ParseCoordinate(text.substr(start, at - start), value)) {
+        if (!ParseTextInteger(text.substr(start, at - start), CoordinateBound, value)) {
             return false;
         }
     }
@@ -566,7 +536,7 @@ std::optional<PatternFormat> ShownFormat(std::string_view text) {
     if (first.starts_with('!')) {
         return PatternFormat::Cells;
     }
-    bool pictures = true;
+    bool pictures = !first.starts_with('#');
     bool runs = true;
     bool ends_runs = false;
     bool after_comments = false;
@@ -578,8 +548,7 @@ std::optional<PatternFormat> ShownFormat(std::string_view text) {
                 return PatternFormat::Rle;
             }
             after_comments = true;
-            pictures = pictures && first.front() != '#' &&
-                       line.find_first_not_of(".Oo* ") == std::string_view::npos;
+            pictures = pictures && line.find_first_not_of(".Oo* ") == std::string_view::npos;
             runs = runs && IsRunLine(line);
             ends_runs = ends_runs || line.find('!') != std::string_view::npos;
         }
@@ -749,14 +718,11 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Li
     // The save dialog writes any description as the first line of a .LIF file, "#Life 1.06"
     // or "x = 3, y = 3" too: a file byte for byte as the .LIF writer gives it is that .LIF
     // file, unless its name, too, says the format its lines show.
-    // Only a text with a byte-order mark or a no-break space reads otherwise than it is written.
-    if (format == PatternFormat::Lif && text == content) {
-        return VisibleText(NamedProblem(format, ParseLif(text, pattern)));
-    }
-    bool written = IsWrittenLif(content);
-    if (format == PatternFormat::Lif || (format != named && written)) {
-        return VisibleText(
-            NamedProblem(PatternFormat::Lif, ParseLif(written ? content : text, pattern)));
+    if (format == PatternFormat::Lif || (format != named && IsWrittenLif(content))) {
+        // Only a text with a byte-order mark or a no-break space reads otherwise than it is
+        // written.
+        std::string_view lif = text == content || IsWrittenLif(content) ? content : text;
+        return VisibleText(NamedProblem(PatternFormat::Lif, ParseLif(lif, pattern)));
     }
     pattern = LifPattern{};
     CellSet cells;

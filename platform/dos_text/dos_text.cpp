@@ -18,7 +18,9 @@ int DigitValue(char c, int base) {
     return digit < base ? digit : -1;
 }
 
-bool ParseInteger(std::string_view token, long& value) {
+} // namespace
+
+bool ParseTextInteger(std::string_view token, std::int64_t bound, std::int64_t& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
@@ -33,17 +35,19 @@ bool ParseInteger(std::string_view token, long& value) {
     if (i == token.size()) {
         return false;
     }
-    long magnitude = 0;
+    std::int64_t magnitude = 0;
     for (; i < token.size(); ++i) {
         int digit = DigitValue(token[i], base);
         if (digit < 0) {
             return false;
         }
-        magnitude = std::min(magnitude * base + digit, TextIntegerBound);
+        magnitude = std::min<std::int64_t>(magnitude * base + digit, bound);
     }
     value = negative ? -magnitude : magnitude;
     return true;
 }
+
+namespace {
 
 // One character on; CR LF, CR alone and LF alone each end one line.
 void Advance(TextReader& reader) {
@@ -124,5 +128,10 @@ bool ReadTextInteger(TextReader& reader, long& value) {
     while (!AtEndOfText(reader) && !IsBlankCode(reader.text[reader.pos])) {
         ++reader.pos;
     }
-    return ParseInteger(reader.text.substr(start, reader.pos - start), value);
+    std::int64_t read = 0;
+    if (!ParseTextInteger(reader.text.substr(start, reader.pos - start), TextIntegerBound, read)) {
+        return false;
+    }
+    value = static_cast<long>(read);
+    return true;
 }

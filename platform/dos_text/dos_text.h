@@ -4,6 +4,7 @@
 // pattern formats build on it without the host's files.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ void SkipTextLine(TextReader& reader);
 // held at that bound.
 constexpr long TextIntegerBound = 1000000;
 bool ReadTextInteger(TextReader& reader, long& value);
+
+// One such run of characters as an integer, values beyond +-bound held at it; false, `value`
+// untouched, when it is no integer.
+bool ParseTextInteger(std::string_view token, std::int64_t bound, std::int64_t& value);
 
 // The line end that DOS text files are written with.
 constexpr std::string_view DosLineEnd = "\r\n";
