@@ -130,7 +130,8 @@ __m256i GatherSums(__m256i index) {
     return NarrowEntries(GatherEntries(WidenIndex(index)));
 }
 
-struct Avx512Gathers {
+// SumTable looked up entry by entry, by gathers, where it does not split into slices.
+struct Avx512EntrySums {
     void Block(__m512i previous, __m512i current, __m512i incoming, std::uint16_t* out) const {
         const __m512i index = FormIndex<Avx512Ops>(previous, current, incoming);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
@@ -157,9 +158,10 @@ struct Avx512Rule {
 
 #if defined(VIVARIX_STEP_EMULATED)
 const StepKernels EmulatedAvx512StepKernels =
-    VectorKernels<Avx512Ops, Avx512Gathers, Avx512Rule>::Kernels;
+    VectorKernels<Avx512Ops, Avx512EntrySums, Avx512Rule>::Kernels;
 #else
-const StepKernels Avx512StepKernels = VectorKernels<Avx512Ops, Avx512Gathers, Avx512Rule>::Kernels;
+const StepKernels Avx512StepKernels =
+    VectorKernels<Avx512Ops, Avx512EntrySums, Avx512Rule>::Kernels;
 #endif
 
 #endif

@@ -61,16 +61,11 @@ void RunGeneration(const StepKernels& kernels, StepVariant variant);
 // The self-check of StepPathPassesSelfCheck for `kernels`, whatever path they belong to.
 bool KernelsPassSelfCheck(const StepKernels& kernels);
 
+// Each path's kernels, defined only where the path is compiled in (step_paths.cpp lists them).
 extern const StepKernels ScalarStepKernels;
-
-#if defined(__x86_64__)
 extern const StepKernels Avx2StepKernels;
 extern const StepKernels Avx512StepKernels;
-#endif
-
-#if defined(__wasm_simd128__)
 extern const StepKernels WasmSimdStepKernels;
-#endif
 
 // The AVX-512 and WebAssembly SIMD kernels compiled a second time against SIMDe's portable
 // intrinsics, so that the tests run their logic on any processor. Linked into the tests and the
@@ -104,21 +99,3 @@ constexpr std::uint16_t NotLiveBits = static_cast<std::uint16_t>(~LiveBits);
 // or 1 to WordLastSourceWord (the word-at-a-time variant, high byte shifted).
 void ChainHorizontalPassOfStep(const std::uint8_t* source);
 void ChainHorizontalPassOfWord(const std::uint8_t* source);
-
-// SumTable as three slices, one per group of index bits, for the vector paths' byte shuffles;
-// SumSlicesUsable false, and the gathers used instead, when the table does not split that way.
-// Taken from the current tables by ChooseStepPath. The layout is drawn where they are built.
-constexpr int SumSliceCount = 3;
-extern std::uint8_t SumSlices[SumSliceCount][16];
-extern bool SumSlicesUsable;
-
-// ---- The vertical pass ----
-
-// RuleTable as two 16-byte slices, one per index nibble, for the byte shuffles of the AVX2 and
-// WebAssembly SIMD paths: RuleLowSlice[n] = RuleTable[n] AND 0Fh, RuleHighSlice[n] =
-// RuleTable[16n] AND F0h. RuleSlicesUsable false, and those paths unusable, when the table's two
-// nibbles do not depend on one index nibble each. Taken from the current tables by
-// ChooseStepPath.
-extern std::uint8_t RuleLowSlice[16];
-extern std::uint8_t RuleHighSlice[16];
-extern bool RuleSlicesUsable;

@@ -50,7 +50,7 @@ struct WasmSimdOps {
 };
 
 // SumTable looked up lane by lane, where it does not split into slices: WebAssembly has no gather.
-struct WasmSimdGathers {
+struct WasmSimdEntrySums {
     void Block(v128_t previous, v128_t current, v128_t incoming, std::uint16_t* out) const {
         std::uint16_t index[WasmSimdOps::Words];
         WasmSimdOps::Store(index, FormIndex<WasmSimdOps>(previous, current, incoming));
@@ -60,7 +60,7 @@ struct WasmSimdGathers {
     }
 };
 
-using WasmSimdKernels = VectorKernels<WasmSimdOps, WasmSimdGathers, SliceRule<WasmSimdOps>>;
+using WasmSimdKernels = VectorKernels<WasmSimdOps, WasmSimdEntrySums, SliceRule<WasmSimdOps>>;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_slices.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"

@@ -1,7 +1,8 @@
-// The generation step in AVX2: step_blocks.h's passes for 16 words per register. The unit is
-// compiled for AVX2 as a whole (the pragma below) and its kernels are called only after
-// step_paths.cpp has found AVX2 on the processor, so the program still runs on any x86-64.
-// The AVX-512 path is step_avx512.cpp.
+// The generation step in AVX2: step_blocks.h's passes for 16 words per register, SumTable and
+// RuleTable looked up by step_slices.h's byte shuffles (SumTable by gathers where it does not
+// split into slices). The unit is compiled for AVX2 as a whole (the pragma below) and its kernels
+// are called only after step_paths.cpp has found AVX2 on the processor, so the program still runs
+// on any x86-64. The AVX-512 path is step_avx512.cpp.
 
 #if defined(__x86_64__)
 
@@ -56,7 +57,8 @@ __m256i GatherSums(__m128i index) {
 }
 #pragma GCC diagnostic pop
 
-struct Avx2Gathers {
+// SumTable looked up entry by entry, where it does not split into slices.
+struct Avx2EntrySums {
     void Block(__m256i previous, __m256i current, __m256i incoming, std::uint16_t* out) const {
         const __m256i index = FormIndex<Avx2Ops>(previous, current, incoming);
         const __m256i first = GatherSums(_mm256_castsi256_si128(index));
@@ -69,6 +71,6 @@ struct Avx2Gathers {
 } // namespace
 
 const StepKernels Avx2StepKernels =
-    VectorKernels<Avx2Ops, Avx2Gathers, SliceRule<Avx2Ops>>::Kernels;
+    VectorKernels<Avx2Ops, Avx2EntrySums, SliceRule<Avx2Ops>>::Kernels;
 
 #endif
