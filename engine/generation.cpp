@@ -4,6 +4,7 @@
 #include "engine/step_paths.h"
 
 #include <cstdint>
+#include <cstring>
 
 std::uint16_t SumTable[1024];
 std::uint16_t CarryTable[1024];
@@ -15,9 +16,7 @@ namespace {
 
 constexpr int ClosingGenerations = 30;
 
-} // namespace
-
-void BuildSumTable() {
+void FillSumTable(std::uint16_t (&table)[1024]) {
     // Each cell of the word in the index adds one to its own count and to its neighbours'
     // counts; the entry holds the four counts in the cells' nibble positions:
     //
@@ -40,12 +39,11 @@ void BuildSumTable() {
                 sum += c.add;
             }
         }
-        SumTable[i] = static_cast<std::uint16_t>(sum);
+        table[i] = static_cast<std::uint16_t>(sum);
     }
-    ChooseStepPath();
 }
 
-void BuildCarryTable() {
+void FillCarryTable(std::uint16_t (&table)[1024]) {
     // The incoming word becomes the next current word and the current word's c3 its left
     // neighbour. Entries are stored doubled (as O, not I):
     //
@@ -70,22 +68,49 @@ void BuildCarryTable() {
                 carry += m.add;
             }
         }
-        CarryTable[i] = static_cast<std::uint16_t>(carry);
+        table[i] = static_cast<std::uint16_t>(carry);
     }
-    ChooseStepPath();
 }
 
-void BuildRuleTable() {
+void FillRuleTable(std::uint8_t (&table)[256]) {
     // Index: two nibbles, each the 3 x 3 count XOR the old cell (live = 8). 3 is a birth,
     // 11 and 12 a survivor with two or three neighbours; the entry holds the new cells:
     //
     //   index bits 7-4 -> entry 80h or 0     index bits 3-0 -> entry 08h or 0
     const auto lives = [](unsigned nibble) { return nibble == 3 || nibble == 11 || nibble == 12; };
     for (unsigned b = 0; b < 256; ++b) {
-        RuleTable[b] = static_cast<std::uint8_t>((lives(b >> 4) ? 0x80u : 0u) |
-                                                 (lives(b & 0x0Fu) ? 0x08u : 0u));
+        table[b] = static_cast<std::uint8_t>((lives(b >> 4) ? 0x80u : 0u) |
+                                             (lives(b & 0x0Fu) ? 0x08u : 0u));
     }
+}
+
+} // namespace
+
+void BuildSumTable() {
+    FillSumTable(SumTable);
     ChooseStepPath();
+}
+
+void BuildCarryTable() {
+    FillCarryTable(CarryTable);
+    ChooseStepPath();
+}
+
+void BuildRuleTable() {
+    FillRuleTable(RuleTable);
+    ChooseStepPath();
+}
+
+bool TablesAreAsBuilt() {
+    static std::uint16_t sums[1024];
+    static std::uint16_t carries[1024];
+    static std::uint8_t rules[256];
+    FillSumTable(sums);
+    FillCarryTable(carries);
+    FillRuleTable(rules);
+    return std::memcmp(sums, SumTable, sizeof sums) == 0 &&
+           std::memcmp(carries, CarryTable, sizeof carries) == 0 &&
+           std::memcmp(rules, RuleTable, sizeof rules) == 0;
 }
 
 void StepBuffered() {

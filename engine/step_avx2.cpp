@@ -68,9 +68,67 @@ struct Avx2EntrySums {
     }
 };
 
+// Plane bit i of a 32-bit group as byte i: the byte of the group that holds the bit, copied into
+// each byte of a 128-bit half by the shuffle (bits 0-15 into the low half, 16-31 into the high),
+// then the bit picked out of it.
+alignas(32) constexpr std::uint8_t ByteOfBit[32] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                    2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3};
+
+// The bit-sliced step's block (step_bitsliced.h): four 64-bit plane words, 32 field bytes packed
+// or unpacked at a time.
+struct Avx2Planes {
+    static constexpr int Lanes = 4;
+    static constexpr int FieldBytes = 32;
+    using Vector = __m256i;
+    using Dirt = __m256i;
+    static Vector Load(const void* p) { return Avx2Ops::Load(p); }
+    static void Store(void* p, Vector v) { Avx2Ops::Store(p, v); }
+    static Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+    static Vector Or(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+    static Vector Xor(Vector a, Vector b) { return _mm256_xor_si256(a, b); }
+    static Vector AndNot(Vector a, Vector b) { return _mm256_andnot_si256(a, b); }
+    template <int kBits> static Vector ShiftRight(Vector v) { return _mm256_srli_epi64(v, kBits); }
+    template <int kBits> static Vector ShiftLeft(Vector v) { return _mm256_slli_epi64(v, kBits); }
+    static Dirt NoDirt() { return _mm256_setzero_si256(); }
+    static bool Clean(Dirt dirt) { return Avx2Ops::Clean(dirt); }
+
+    static void PutBits(std::uint8_t* plane, int bits) {
+        const auto value = static_cast<std::uint32_t>(bits);
+        std::memcpy(plane, &value, sizeof value);
+    }
+
+    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
+        const Vector v = Load(bytes);
+        PutBits(even, _mm256_movemask_epi8(v));
+        PutBits(odd, _mm256_movemask_epi8(_mm256_slli_epi16(v, 4)));
+        return Or(dirt, v);
+    }
+
+    // 32 plane bits as 32 bytes, all ones where the bit is set.
+    static Vector Spread(const std::uint8_t* plane) {
+        std::uint32_t bits;
+        std::memcpy(&bits, plane, sizeof bits);
+        const Vector copies =
+            _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), Load(ByteOfBit));
+        const Vector bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201u));
+        return _mm256_cmpeq_epi8(And(copies, bit), bit);
+    }
+
+    template <bool kMirror>
+    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
+                       std::uint8_t* screen) {
+        const Vector v = Or(And(Spread(even), _mm256_set1_epi8(static_cast<char>(0x80))),
+                            And(Spread(odd), _mm256_set1_epi8(0x08)));
+        Store(out, v);
+        if constexpr (kMirror) {
+            Store(screen, v);
+        }
+    }
+};
+
 } // namespace
 
 const StepKernels Avx2StepKernels =
-    VectorKernels<Avx2Ops, Avx2EntrySums, SliceRule<Avx2Ops>>::Kernels;
+    VectorKernels<Avx2Ops, Avx2EntrySums, SliceRule<Avx2Ops>, Avx2Planes>::Kernels;
 
 #endif

@@ -11,6 +11,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_bitsliced.h"
 #include "engine/step_paths.h"
 #include "engine/step_slices.h"
 #include "platform/screen/screen_buffer.h"
@@ -135,8 +136,9 @@ void VerticalPassOf(const Rule& rule, std::uint8_t* state, int end_word) {
 }
 
 // The four entry points of a vector path. `EntrySums` looks SumTable up entry by entry, where it
-// does not split into slices; `Rule` is the path's RuleTable look-up.
-template <class Ops, class EntrySums, class Rule> struct VectorKernels {
+// does not split into slices; `Rule` is the path's RuleTable look-up; `Planes` are the path's
+// blocks for the bit-sliced step, which the step variants take wherever the field is clean.
+template <class Ops, class EntrySums, class Rule, class Planes> struct VectorKernels {
     static void HorizontalPass(const std::uint8_t* source, int last_word,
                                void (*chain)(const std::uint8_t*)) {
         if (SumSlicesUsable) {
@@ -149,11 +151,17 @@ template <class Ops, class EntrySums, class Rule> struct VectorKernels {
     static std::uint8_t* WorkGridBytes() { return reinterpret_cast<std::uint8_t*>(WorkGrid); }
 
     static void StepBuffered() {
+        if (BitSlicedGeneration<Planes, true>(WorkGridBytes())) {
+            return;
+        }
         HorizontalPass(WorkGridBytes(), StepLastSourceWord, ChainHorizontalPassOfStep);
         VerticalPassOf<Ops, true>(Rule{}, WorkGridBytes(), StepEndWord);
     }
 
     static void StepDirect() {
+        if (BitSlicedGeneration<Planes, false>(ScreenBuffer)) {
+            return;
+        }
         HorizontalPass(ScreenBuffer, StepLastSourceWord, ChainHorizontalPassOfStep);
         VerticalPassOf<Ops, false>(Rule{}, ScreenBuffer, StepEndWord);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_bitsliced.h"
 #include "engine/step_slices.h"
 #include "platform/screen/screen_buffer.h"
 
@@ -11,6 +12,9 @@
 
 // Until the tables are built there is nothing to choose from; the scalar path is always there.
 const StepKernels* ActiveStepKernels = &ScalarStepKernels;
+
+bool BitSlicedStepUsable = false;
+alignas(64) std::uint8_t BitPlanes[BitPlaneCount][BitPlaneStride];
 
 namespace {
 
@@ -77,8 +81,10 @@ struct StepArrays {
 };
 
 StepArrays ProgramArrays; // the program's, put back after the self-check
-StepArrays CheckArrays;
-StepArrays ScalarResult;
+StepArrays CleanArrays;
+StepArrays NoiseArrays;
+StepArrays ReferenceArrays;
+StepArrays TriedArrays;
 
 void Capture(StepArrays& arrays) {
     std::memcpy(arrays.bank, ScreenBuffer, sizeof arrays.bank);
@@ -92,26 +98,59 @@ void Put(const StepArrays& arrays) {
     std::memcpy(TripleSums, arrays.sums, sizeof arrays.sums);
 }
 
-bool Matches(const StepArrays& arrays) {
+// TripleSums count only where the variant leaves them to be read.
+bool Matches(const StepArrays& arrays, StepVariant variant) {
     return std::memcmp(ScreenBuffer, arrays.bank, sizeof arrays.bank) == 0 &&
            std::memcmp(WorkGrid, arrays.work, sizeof arrays.work) == 0 &&
-           std::memcmp(TripleSums, arrays.sums, sizeof arrays.sums) == 0;
+           (variant != StepVariant::WordAtATime ||
+            std::memcmp(TripleSums, arrays.sums, sizeof arrays.sums) == 0);
 }
 
-// Half the cells live, in every row, the same field in screen and WorkGrid; TripleSums filled
-// with noise, so that a write to a word that a variant leaves alone shows. A fixed xorshift
-// sequence: every run checks the same field.
-void MakeCheckArrays() {
+// A fixed xorshift sequence, so that every run checks the same fields: each field word the
+// sequence's bits in `kept`, the same field in screen and WorkGrid, TripleSums filled with noise,
+// so that a write to a word that a variant leaves alone shows.
+void MakeCheckArrays(StepArrays& arrays, std::uint16_t kept) {
     std::uint32_t x = 0x9E3779B9u;
     for (int w = 0; w < GridWords; ++w) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        const auto cells = static_cast<std::uint16_t>(x & LiveBits);
-        std::memcpy(CheckArrays.bank + 2 * w, &cells, sizeof cells);
-        CheckArrays.work[w] = cells;
-        CheckArrays.sums[w] = static_cast<std::uint16_t>(x >> 16);
+        const auto cells = static_cast<std::uint16_t>(x & kept);
+        std::memcpy(arrays.bank + 2 * w, &cells, sizeof cells);
+        arrays.work[w] = cells;
+        arrays.sums[w] = static_cast<std::uint16_t>(x >> 16);
     }
+}
+
+// A mark in the middle of the field, in both copies: the field is no longer clean.
+void MarkOneWord(StepArrays& arrays) {
+    constexpr int Word = 50 * WordsPerRow + 20;
+    arrays.bank[2 * Word] |= MarkBits;
+    arrays.work[Word] |= MarkBits;
+}
+
+// Two generations of `variant` from `start` by the tables' step and by `kernels`, compared after
+// each; with `turn_unclean` a word of both turns unclean between the two.
+bool SameGenerations(const StepKernels& kernels, StepVariant variant, const StepArrays& start,
+                     bool turn_unclean) {
+    ReferenceArrays = start;
+    TriedArrays = start;
+    for (int g = 0; g < 2; ++g) {
+        Put(ReferenceArrays);
+        RunGeneration(TableStepKernels, variant);
+        Capture(ReferenceArrays);
+        Put(TriedArrays);
+        RunGeneration(kernels, variant);
+        if (!Matches(ReferenceArrays, variant)) {
+            return false;
+        }
+        Capture(TriedArrays);
+        if (turn_unclean) {
+            MarkOneWord(ReferenceArrays);
+            MarkOneWord(TriedArrays);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -147,15 +186,13 @@ bool StepPathPassesSelfCheck(StepPath path) {
 
 bool KernelsPassSelfCheck(const StepKernels& kernels) {
     Capture(ProgramArrays);
-    MakeCheckArrays();
+    MakeCheckArrays(CleanArrays, LiveBits); // half the cells live, in every row
+    MakeCheckArrays(NoiseArrays, 0xFFFF);
     bool same = true;
     for (const StepVariant variant : AllStepVariants) {
-        Put(CheckArrays);
-        RunGeneration(ScalarStepKernels, variant);
-        Capture(ScalarResult);
-        Put(CheckArrays);
-        RunGeneration(kernels, variant);
-        same = same && Matches(ScalarResult);
+        same = same && SameGenerations(kernels, variant, CleanArrays, false) &&
+               SameGenerations(kernels, variant, CleanArrays, true) &&
+               SameGenerations(kernels, variant, NoiseArrays, false);
     }
     Put(ProgramArrays);
     return same;
@@ -163,6 +200,7 @@ bool KernelsPassSelfCheck(const StepKernels& kernels) {
 
 void ChooseStepPath() {
     PrepareStepSlices();
+    BitSlicedStepUsable = TablesAreAsBuilt();
     if (ForcedPath) {
         ActiveStepKernels =
             StepPathTakesTables(*ForcedPath) ? KernelsOf(*ForcedPath) : &ScalarStepKernels;
@@ -174,6 +212,7 @@ void ChooseStepPath() {
             return;
         }
     }
+    ActiveStepKernels = &TableStepKernels;
 }
 
 bool ForceStepPath(StepPath path) {
@@ -196,5 +235,5 @@ StepPath ActiveStepPath() {
             return compiled.path;
         }
     }
-    return StepPath::Scalar;
+    return StepPath::Scalar; // the tables' step, where even the scalar path failed its check
 }

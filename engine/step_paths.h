@@ -3,8 +3,11 @@
 // engine, its tests and its benchmarks: the program calls the entry points of generation.h,
 // which run the fastest path that the processor has.
 //
-// Every path computes the same even bank, WorkGrid and TripleSums as the scalar path, for any
-// field, clean or not; the scalar path is the reference and the portable fallback.
+// Every path computes the same even bank and WorkGrid as the tables' step (TableStepKernels), for
+// any field, clean or not, and the same TripleSums where the step leaves them to be read: after
+// WordHorizontalPass. Each path's step variants take the bit-sliced step (step_bitsliced.h)
+// where the field is clean and the tables' step elsewhere; the scalar path is the portable
+// fallback.
 
 #include "engine/generation.h"
 #include "engine/grid.h"
@@ -29,13 +32,19 @@ StepPath ActiveStepPath();
 // path is StepPathAvailable's question.
 bool StepPathTakesTables(StepPath path);
 
-// One generation of each variant on a fixed field, compared with the scalar path; the shared
-// arrays are put back afterwards. The automatic choice takes only a path that passes it.
+// Generations of each variant on fixed fields, compared with the tables' step: a clean field, the
+// same field once one word has turned unclean, and a field of noise. The shared arrays are put
+// back afterwards. The automatic choice takes only a path that passes it.
 bool StepPathPassesSelfCheck(StepPath path);
 
 // Called by the table builders: the vector paths take slices of the tables when they are
-// chosen, so the choice is made again from the tables as they now are.
+// chosen, and the bit-sliced step runs only with the builders' tables, so the choice is made
+// again from the tables as they now are.
 void ChooseStepPath();
+
+// The three tables hold what their builders put there: the tables' step is Life's rule on a
+// clean field.
+bool TablesAreAsBuilt();
 
 // ---- Shared by the paths ----
 
@@ -60,6 +69,9 @@ void RunGeneration(const StepKernels& kernels, StepVariant variant);
 
 // The self-check of StepPathPassesSelfCheck for `kernels`, whatever path they belong to.
 bool KernelsPassSelfCheck(const StepKernels& kernels);
+
+// The tables' step alone, in portable C++: the reference that the paths are checked against.
+extern const StepKernels TableStepKernels;
 
 // Each path's kernels, defined only where the path is compiled in (step_paths.cpp lists them).
 extern const StepKernels ScalarStepKernels;

@@ -1,13 +1,16 @@
 // The scalar path of the generation step: the chain, the reference for every path and for any
-// field, and step_blocks.h's passes for four words in one 64-bit integer. Portable C++, the
+// field; step_blocks.h's passes for four words in one 64-bit integer; and step_bitsliced.h's
+// step for 64 cells in one 64-bit integer, wherever the field is clean. Portable C++, the
 // fallback wherever the processor has no vector path.
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_bitsliced.h"
 #include "engine/step_blocks.h"
 #include "engine/step_paths.h"
 #include "platform/screen/screen_buffer.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -129,18 +132,95 @@ template <int kFirstWord, int kEndWord, bool kMirror> void VerticalPass(std::uin
     }
 }
 
+// Spread[m]: byte i is 80h where bit i of m is set, else 0: eight bits of a live plane as the
+// live bits of eight field bytes' first cells (shifted right by 4, of their second cells).
+constexpr std::array<std::uint64_t, 256> Spread = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned m = 0; m < 256; ++m) {
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((m & (1u << i)) != 0) {
+                table[m] |= std::uint64_t{0x80} << (8 * i);
+            }
+        }
+    }
+    return table;
+}();
+
+// The bit-sliced step's block for the scalar path (step_bitsliced.h): one 64-bit plane word, 64
+// field bytes packed or unpacked at a time.
+struct ScalarPlanes {
+    static constexpr int Lanes = 1;
+    static constexpr int FieldBytes = 64;
+    using Vector = std::uint64_t;
+    using Dirt = std::uint64_t;
+    static Vector Load(const void* p) { return ScalarOps::Load(p); }
+    static void Store(void* p, Vector v) { std::memcpy(p, &v, sizeof v); }
+    static Vector And(Vector a, Vector b) { return a & b; }
+    static Vector Or(Vector a, Vector b) { return a | b; }
+    static Vector Xor(Vector a, Vector b) { return a ^ b; }
+    static Vector AndNot(Vector a, Vector b) { return ~a & b; }
+    template <int kBits> static Vector ShiftRight(Vector v) { return v >> kBits; }
+    template <int kBits> static Vector ShiftLeft(Vector v) { return v << kBits; }
+    static Dirt NoDirt() { return 0; }
+    static bool Clean(Dirt dirt) { return ScalarOps::Clean(dirt); }
+
+    // Bit 7 of each byte of v, byte i to bit i: the multiplier moves bit 8i + 7 to bit 56 + i,
+    // and no two moved bits meet.
+    static Vector HighBits(Vector v) {
+        return ((v & 0x8080808080808080u) * 0x0002040810204081u) >> 56;
+    }
+
+    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
+        Vector e = 0;
+        Vector o = 0;
+        for (int i = 0; i < 8; ++i) {
+            const Vector v = Load(bytes + 8 * i);
+            dirt |= v;
+            e |= HighBits(v) << (8 * i);
+            o |= HighBits(v << 4) << (8 * i);
+        }
+        Store(even, e);
+        Store(odd, o);
+        return dirt;
+    }
+
+    template <bool kMirror>
+    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
+                       std::uint8_t* screen) {
+        for (int i = 0; i < 8; ++i) {
+            const Vector v = Spread[even[i]] | Spread[odd[i]] >> 4;
+            Store(out + 8 * i, v);
+            if constexpr (kMirror) {
+                Store(screen + 8 * i, v);
+            }
+        }
+    }
+};
+
 std::uint8_t* WorkGridBytes() {
     return reinterpret_cast<std::uint8_t*>(WorkGrid);
 }
 
-void StepBufferedScalar() {
+void StepBufferedByTables() {
     HorizontalPassOfStep(WorkGridBytes());
     VerticalPass<WordsPerRow, StepEndWord, true>(WorkGridBytes());
 }
 
-void StepDirectScalar() {
+void StepDirectByTables() {
     HorizontalPassOfStep(ScreenBuffer);
     VerticalPass<WordsPerRow, StepEndWord, false>(ScreenBuffer);
+}
+
+void StepBufferedScalar() {
+    if (!BitSlicedGeneration<ScalarPlanes, true>(WorkGridBytes())) {
+        StepBufferedByTables();
+    }
+}
+
+void StepDirectScalar() {
+    if (!BitSlicedGeneration<ScalarPlanes, false>(ScreenBuffer)) {
+        StepDirectByTables();
+    }
 }
 
 void WordHorizontalPassScalar() {
@@ -165,3 +245,6 @@ void ChainHorizontalPassOfWord(const std::uint8_t* source) {
 
 const StepKernels ScalarStepKernels = {StepBufferedScalar, StepDirectScalar,
                                        WordHorizontalPassScalar, WordVerticalPassScalar};
+
+const StepKernels TableStepKernels = {StepBufferedByTables, StepDirectByTables,
+                                      WordHorizontalPassScalar, WordVerticalPassScalar};

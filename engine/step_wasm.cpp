@@ -13,6 +13,7 @@
 #include "engine/step_paths.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(VIVARIX_STEP_EMULATED)
 #define SIMDE_ENABLE_NATIVE_ALIASES
@@ -60,7 +61,64 @@ struct WasmSimdEntrySums {
     }
 };
 
-using WasmSimdKernels = VectorKernels<WasmSimdOps, WasmSimdEntrySums, SliceRule<WasmSimdOps>>;
+// Plane bit i of a 16-bit group as byte i: the byte of the group that holds it, in every byte,
+// then the bit picked out of it.
+alignas(16) constexpr std::uint8_t ByteOfBit[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+
+// The bit-sliced step's block (step_bitsliced.h): two 64-bit plane words, 16 field bytes packed
+// or unpacked at a time.
+struct WasmSimdPlanes {
+    static constexpr int Lanes = 2;
+    static constexpr int FieldBytes = 16;
+    using Vector = v128_t;
+    using Dirt = v128_t;
+    static Vector Load(const void* p) { return wasm_v128_load(p); }
+    static void Store(void* p, Vector v) { wasm_v128_store(p, v); }
+    static Vector And(Vector a, Vector b) { return wasm_v128_and(a, b); }
+    static Vector Or(Vector a, Vector b) { return wasm_v128_or(a, b); }
+    static Vector Xor(Vector a, Vector b) { return wasm_v128_xor(a, b); }
+    static Vector AndNot(Vector a, Vector b) { return wasm_v128_andnot(b, a); } // ~a & b
+    template <int kBits> static Vector ShiftRight(Vector v) { return wasm_u64x2_shr(v, kBits); }
+    template <int kBits> static Vector ShiftLeft(Vector v) { return wasm_i64x2_shl(v, kBits); }
+    static Dirt NoDirt() { return wasm_i64x2_splat(0); }
+    static bool Clean(Dirt dirt) { return WasmSimdOps::Clean(dirt); }
+
+    static void PutBits(std::uint8_t* plane, std::uint32_t bits) {
+        const auto value = static_cast<std::uint16_t>(bits);
+        std::memcpy(plane, &value, sizeof value);
+    }
+
+    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
+        const Vector v = Load(bytes);
+        PutBits(even, static_cast<std::uint32_t>(wasm_i8x16_bitmask(v)));
+        PutBits(odd, static_cast<std::uint32_t>(wasm_i8x16_bitmask(wasm_i16x8_shl(v, 4))));
+        return Or(dirt, v);
+    }
+
+    // 16 plane bits as 16 bytes, all ones where the bit is set.
+    static Vector Spread(const std::uint8_t* plane) {
+        std::uint16_t bits;
+        std::memcpy(&bits, plane, sizeof bits);
+        const Vector copies =
+            wasm_i8x16_swizzle(wasm_i16x8_splat(static_cast<std::int16_t>(bits)), Load(ByteOfBit));
+        const Vector bit = wasm_i64x2_splat(static_cast<std::int64_t>(0x8040201008040201u));
+        return wasm_i8x16_eq(And(copies, bit), bit);
+    }
+
+    template <bool kMirror>
+    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
+                       std::uint8_t* screen) {
+        const Vector v = Or(And(Spread(even), wasm_i8x16_splat(static_cast<std::int8_t>(0x80))),
+                            And(Spread(odd), wasm_i8x16_splat(0x08)));
+        Store(out, v);
+        if constexpr (kMirror) {
+            Store(screen, v);
+        }
+    }
+};
+
+using WasmSimdKernels =
+    VectorKernels<WasmSimdOps, WasmSimdEntrySums, SliceRule<WasmSimdOps>, WasmSimdPlanes>;
 
 } // namespace
 
