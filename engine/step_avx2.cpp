@@ -79,6 +79,7 @@ alignas(32) constexpr std::uint8_t ByteOfBit[32] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1
 struct Avx2Planes {
     static constexpr int Lanes = 4;
     static constexpr int FieldBytes = 32;
+    static constexpr int PackBytes = FieldBytes;
     using Vector = __m256i;
     using Dirt = __m256i;
     static Vector Load(const void* p) { return Avx2Ops::Load(p); }
@@ -114,15 +115,9 @@ struct Avx2Planes {
         return _mm256_cmpeq_epi8(And(copies, bit), bit);
     }
 
-    template <bool kMirror>
-    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
-                       std::uint8_t* screen) {
-        const Vector v = Or(And(Spread(even), _mm256_set1_epi8(static_cast<char>(0x80))),
-                            And(Spread(odd), _mm256_set1_epi8(0x08)));
-        Store(out, v);
-        if constexpr (kMirror) {
-            Store(screen, v);
-        }
+    static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
+        return Or(And(Spread(even), _mm256_set1_epi8(static_cast<char>(0x80))),
+                  And(Spread(odd), _mm256_set1_epi8(0x08)));
     }
 };
 

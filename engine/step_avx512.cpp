@@ -160,6 +160,7 @@ struct Avx512Rule {
 struct Avx512Planes {
     static constexpr int Lanes = 8;
     static constexpr int FieldBytes = 64;
+    static constexpr int PackBytes = FieldBytes;
     using Vector = __m512i;
     using Dirt = __m512i;
     static Vector Load(const void* p) { return _mm512_loadu_si512(p); }
@@ -204,20 +205,13 @@ struct Avx512Planes {
     static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
         const Vector v = Load(bytes);
         PutBits(even, _mm512_movepi8_mask(v));
-        PutBits(odd, _mm512_movepi8_mask(_mm512_slli_epi16(v, 4)));
+        PutBits(odd, _mm512_test_epi8_mask(v, _mm512_set1_epi8(0x08)));
         return Or(dirt, v);
     }
 
-    template <bool kMirror>
-    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
-                       std::uint8_t* screen) {
-        const Vector v =
-            Or(_mm512_maskz_mov_epi8(GetBits(even), _mm512_set1_epi8(static_cast<char>(0x80))),
-               _mm512_maskz_mov_epi8(GetBits(odd), _mm512_set1_epi8(0x08)));
-        Store(out, v);
-        if constexpr (kMirror) {
-            Store(screen, v);
-        }
+    static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
+        return Or(_mm512_maskz_mov_epi8(GetBits(even), _mm512_set1_epi8(static_cast<char>(0x80))),
+                  _mm512_maskz_mov_epi8(GetBits(odd), _mm512_set1_epi8(0x08)));
     }
 };
 

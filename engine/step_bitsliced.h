@@ -1,8 +1,9 @@
 #pragma once
 // The bit-sliced step: one generation of a clean field, computed on one bit a cell instead of the
 // tables, written once for every path. A path gives a `Planes` struct: a block type (`Vector`,
-// `Planes::Lanes` 64-bit lanes) with bitwise operations and shifts within the lanes, and the
-// packing and unpacking of `Planes::FieldBytes` field bytes at a time (step_scalar.cpp,
+// `Planes::Lanes` 64-bit lanes) with bitwise operations and shifts within the lanes, the
+// packing of `Planes::PackBytes` field bytes at a time and the unpacking of a block of
+// `Planes::FieldBytes` (step_scalar.cpp,
 // step_avx2.cpp, step_avx512.cpp, step_wasm.cpp).
 //
 // Field byte b (byte 2k or 2k + 1 of word k) holds strip cells 2b (live bit 7) and 2b + 1 (bit
@@ -29,40 +30,29 @@
 #include "engine/step_paths.h"
 #include "platform/screen/screen_buffer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The tables are the builders' (Life's rule), so a clean field may take the bit-sliced step.
 // Set by ChooseStepPath.
 extern bool BitSlicedStepUsable;
 
-// Live bits of the current field, their pair sums (bit 0 and bit 1 of the count of two
-// neighbouring cells), and the next field's live bits.
-enum BitPlane {
-    EvenLive,
-    OddLive,
-    EvenPairsLow,  // even b + even b + 1, bit 0 of the sum
-    EvenPairsHigh, // and bit 1
-    OddPairsLow,   // odd b - 1 + odd b, bit 0
-    OddPairsHigh,  // and bit 1
-    NextEvenLive,
-    NextOddLive,
-    BitPlaneCount
-};
+// Live bits of the current field and of the next.
+enum BitPlane { EvenLive, OddLive, NextEvenLive, NextOddLive, BitPlaneCount };
 
 constexpr int BitPlaneBytes = EvenBankBytes / 8; // 1000: one bit a field byte
 // Room before and after each plane for the widest block read at the farthest neighbour; always
-// zero in the live planes, never read into a result elsewhere.
+// zero in the live planes.
 constexpr int BitPlaneMargin = 128;
 constexpr int BitPlaneStride = BitPlaneMargin + 1024 + BitPlaneMargin;
 extern std::uint8_t BitPlanes[BitPlaneCount][BitPlaneStride];
 
-constexpr int RowPlaneBytes = WordsPerRow * 2 / 8;       // 10
-constexpr int FirstWrittenByte = 2 * WordsPerRow;        // row 1
-constexpr int EndWrittenByte = 2 * StepEndWord;          // the end of row 96
-constexpr int FirstPlaneWord = FirstWrittenByte / 8 / 8; // 1: the 64-bit plane words written
-constexpr int EndPlaneWord = EndWrittenByte / 8 / 8 + 1; // 122
-static_assert(EndWrittenByte % 64 == FirstWrittenByte % 64 && FirstWrittenByte % 16 == 0,
-              "every path unpacks rows 1 to 96 in whole blocks");
+constexpr int RowPlaneBytes = WordsPerRow * 2 / 8; // 10
+constexpr int FirstWrittenByte = 2 * WordsPerRow;  // row 1
+constexpr int EndWrittenByte = 2 * StepEndWord;    // the end of row 96
+static_assert((EndWrittenByte - FirstWrittenByte) % 512 == 0,
+              "every path computes and unpacks rows 1 to 96 in whole blocks");
 
 template <class P> std::uint8_t* PlaneBytes(BitPlane plane) {
     return BitPlanes[plane] + BitPlaneMargin;
@@ -74,7 +64,7 @@ template <class P> bool PackLivePlanes(const std::uint8_t* field) {
     std::uint8_t* even = PlaneBytes<P>(EvenLive);
     std::uint8_t* odd = PlaneBytes<P>(OddLive);
     typename P::Dirt dirt = P::NoDirt();
-    for (int b = 0; b < EvenBankBytes; b += P::FieldBytes) {
+    for (int b = 0; b < EvenBankBytes; b += P::PackBytes) {
         dirt = P::Pack(field + b, even + b / 8, odd + b / 8, dirt);
     }
     even[0] &= 0xFCu;
@@ -92,50 +82,101 @@ template <class P> struct FullAdd {
     }
 };
 
-// The pair planes, every word that a written bit's neighbours reach.
-template <class P> void PairPass() {
+// The two planes shifted by one cell against themselves, as the pairs need them: bit b of
+// EvenAfter the even cell of b + 1, bit b of OddBefore the odd cell of b - 1.
+template <class P> typename P::Vector EvenAfter(const std::uint8_t* even, int at) {
+    return P::Or(P::template ShiftRight<1>(P::Load(even + at)),
+                 P::template ShiftLeft<63>(P::Load(even + at + 8)));
+}
+
+template <class P> typename P::Vector OddBefore(const std::uint8_t* odd, int at) {
+    return P::Or(P::template ShiftLeft<1>(P::Load(odd + at)),
+                 P::template ShiftRight<63>(P::Load(odd + at - 8)));
+}
+
+// The sum of two cells' live bits: bit 0 (weight 1) and bit 1 (weight 2).
+template <class P> struct Pair {
+    typename P::Vector low, high;
+    Pair(typename P::Vector a, typename P::Vector b) : low(P::Xor(a, b)), high(P::And(a, b)) {}
+};
+
+// The next live bits of one plane at plane byte `at`, from its own cells above and below
+// (weight 1) and the other plane's pairs above, level and below. With the count as s0 + 2t, a
+// cell lives when t = 1 and it was live or s0 is set (a count of 2 or 3).
+template <class P>
+typename P::Vector NextLive(typename P::Vector live, typename P::Vector above,
+                            typename P::Vector below, const Pair<P>& pairs_above,
+                            const Pair<P>& pairs_level, const Pair<P>& pairs_below) {
+    const FullAdd<P> x(above, below, pairs_above.low);
+    const FullAdd<P> y(pairs_level.low, pairs_below.low, x.sum);
+    const FullAdd<P> p(x.carry, y.carry, pairs_above.high);
+    const FullAdd<P> q(p.sum, pairs_level.high, pairs_below.high);
+    const typename P::Vector one = P::AndNot(P::Or(q.carry, p.carry), q.sum);
+    return P::And(one, P::Or(y.sum, live));
+}
+
+// The next live planes for the field bytes of rows 1 to 96. Every block is read straight from
+// the live planes, so no load waits for a store of the same generation.
+template <class P> void NextPass() {
     const std::uint8_t* even = PlaneBytes<P>(EvenLive);
     const std::uint8_t* odd = PlaneBytes<P>(OddLive);
-    for (int w = 0; w < BitPlaneBytes / 8; w += P::Lanes) {
-        const int at = 8 * w;
+    constexpr int kBlockBytes = 8 * P::Lanes;
+    for (int at = FirstWrittenByte / 8; at < EndWrittenByte / 8; at += kBlockBytes) {
+        const int up = at - RowPlaneBytes;
+        const int down = at + RowPlaneBytes;
         const typename P::Vector e = P::Load(even + at);
-        const typename P::Vector next_e =
-            P::Or(P::template ShiftRight<1>(e), P::template ShiftLeft<63>(P::Load(even + at + 8)));
+        const typename P::Vector e_up = P::Load(even + up);
+        const typename P::Vector e_down = P::Load(even + down);
         const typename P::Vector o = P::Load(odd + at);
-        const typename P::Vector previous_o =
-            P::Or(P::template ShiftLeft<1>(o), P::template ShiftRight<63>(P::Load(odd + at - 8)));
-        P::Store(PlaneBytes<P>(EvenPairsLow) + at, P::Xor(e, next_e));
-        P::Store(PlaneBytes<P>(EvenPairsHigh) + at, P::And(e, next_e));
-        P::Store(PlaneBytes<P>(OddPairsLow) + at, P::Xor(o, previous_o));
-        P::Store(PlaneBytes<P>(OddPairsHigh) + at, P::And(o, previous_o));
-    }
-}
-
-// The next live bits of one plane at byte `at`: its own cells above and below (weight 1) and the
-// other plane's pairs above, level and below (low bits weight 1, high bits weight 2). With the
-// count as s0 + 2t, a cell lives when t = 1 and it was live or s0 is set (a count of 2 or 3).
-template <class P>
-typename P::Vector NextLive(const std::uint8_t* live, const std::uint8_t* pairs_low,
-                            const std::uint8_t* pairs_high, int at) {
-    const FullAdd<P> x(P::Load(live + at - RowPlaneBytes), P::Load(live + at + RowPlaneBytes),
-                       P::Load(pairs_low + at - RowPlaneBytes));
-    const FullAdd<P> y(P::Load(pairs_low + at), P::Load(pairs_low + at + RowPlaneBytes), x.sum);
-    const FullAdd<P> p(x.carry, y.carry, P::Load(pairs_high + at - RowPlaneBytes));
-    const FullAdd<P> q(p.sum, P::Load(pairs_high + at), P::Load(pairs_high + at + RowPlaneBytes));
-    const typename P::Vector one = P::AndNot(P::Or(q.carry, p.carry), q.sum);
-    return P::And(one, P::Or(y.sum, P::Load(live + at)));
-}
-
-template <class P> void NextPass() {
-    for (int w = FirstPlaneWord; w < EndPlaneWord; w += P::Lanes) {
-        const int at = 8 * w;
+        const typename P::Vector o_up = P::Load(odd + up);
+        const typename P::Vector o_down = P::Load(odd + down);
         P::Store(PlaneBytes<P>(NextEvenLive) + at,
-                 NextLive<P>(PlaneBytes<P>(EvenLive), PlaneBytes<P>(OddPairsLow),
-                             PlaneBytes<P>(OddPairsHigh), at));
+                 NextLive<P>(e, e_up, e_down, Pair<P>(o_up, OddBefore<P>(odd, up)),
+                             Pair<P>(o, OddBefore<P>(odd, at)),
+                             Pair<P>(o_down, OddBefore<P>(odd, down))));
         P::Store(PlaneBytes<P>(NextOddLive) + at,
-                 NextLive<P>(PlaneBytes<P>(OddLive), PlaneBytes<P>(EvenPairsLow),
-                             PlaneBytes<P>(EvenPairsHigh), at));
+                 NextLive<P>(o, o_up, o_down, Pair<P>(e_up, EvenAfter<P>(even, up)),
+                             Pair<P>(e, EvenAfter<P>(even, at)),
+                             Pair<P>(e_down, EvenAfter<P>(even, down))));
     }
+}
+
+// Bytes `from` to `to` - 1 of the block `cells` to `out`.
+template <class P> void StoreBytes(std::uint8_t* out, typename P::Vector cells, int from, int to) {
+    if (from == 0 && to == P::FieldBytes) {
+        P::Store(out, cells);
+        return;
+    }
+    std::uint8_t bytes[P::FieldBytes];
+    P::Store(bytes, cells);
+    std::memcpy(out + from, bytes + from, static_cast<std::size_t>(to - from));
+}
+
+// The next live planes into rows 1 to 96 of `state` and, with kMirror, of the screen. The blocks
+// lie on whole blocks of the (aligned) arrays, so that no store splits a cache line; where rows 1
+// to 96 begin and end inside a block, its first and last blocks store only their part.
+template <class P, bool kMirror> void UnpackNextPlanes(std::uint8_t* state) {
+    constexpr int kBytes = P::FieldBytes;
+    const std::uint8_t* even = PlaneBytes<P>(NextEvenLive);
+    const std::uint8_t* odd = PlaneBytes<P>(NextOddLive);
+    const auto put = [&](int b, int from, int to) {
+        const typename P::Vector cells = P::Unpack(even + b / 8, odd + b / 8);
+        StoreBytes<P>(state + b, cells, from, to);
+        if constexpr (kMirror) {
+            StoreBytes<P>(ScreenBuffer + b, cells, from, to);
+        }
+    };
+    constexpr int kFirst = FirstWrittenByte / kBytes * kBytes;
+    constexpr int kLast = (EndWrittenByte - 1) / kBytes * kBytes;
+    int b = kFirst;
+    if constexpr (kFirst != FirstWrittenByte) {
+        put(b, FirstWrittenByte - kFirst, kBytes);
+        b += kBytes;
+    }
+    for (; b < kLast; b += kBytes) {
+        put(b, 0, kBytes);
+    }
+    put(kLast, 0, EndWrittenByte - kLast);
 }
 
 // One generation of the field in `state` (WorkGrid or the even bank), rows 1 to 96 written back
@@ -145,12 +186,7 @@ template <class P, bool kMirror> bool BitSlicedGeneration(std::uint8_t* state) {
     if (!BitSlicedStepUsable || !PackLivePlanes<P>(state)) {
         return false;
     }
-    PairPass<P>();
     NextPass<P>();
-    const std::uint8_t* even = PlaneBytes<P>(NextEvenLive);
-    const std::uint8_t* odd = PlaneBytes<P>(NextOddLive);
-    for (int b = FirstWrittenByte; b < EndWrittenByte; b += P::FieldBytes) {
-        P::template Unpack<kMirror>(even + b / 8, odd + b / 8, state + b, ScreenBuffer + b);
-    }
+    UnpackNextPlanes<P, kMirror>(state);
     return true;
 }

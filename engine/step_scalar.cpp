@@ -147,10 +147,11 @@ constexpr std::array<std::uint64_t, 256> Spread = [] {
 }();
 
 // The bit-sliced step's block for the scalar path (step_bitsliced.h): one 64-bit plane word, 64
-// field bytes packed or unpacked at a time.
+// field bytes packed into it at a time, 8 unpacked.
 struct ScalarPlanes {
     static constexpr int Lanes = 1;
-    static constexpr int FieldBytes = 64;
+    static constexpr int PackBytes = 64;
+    static constexpr int FieldBytes = 8;
     using Vector = std::uint64_t;
     using Dirt = std::uint64_t;
     static Vector Load(const void* p) { return ScalarOps::Load(p); }
@@ -184,16 +185,9 @@ struct ScalarPlanes {
         return dirt;
     }
 
-    template <bool kMirror>
-    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
-                       std::uint8_t* screen) {
-        for (int i = 0; i < 8; ++i) {
-            const Vector v = Spread[even[i]] | Spread[odd[i]] >> 4;
-            Store(out + 8 * i, v);
-            if constexpr (kMirror) {
-                Store(screen + 8 * i, v);
-            }
-        }
+    // Eight field bytes from one byte of each plane.
+    static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
+        return Spread[*even] | Spread[*odd] >> 4;
     }
 };
 

@@ -70,6 +70,7 @@ alignas(16) constexpr std::uint8_t ByteOfBit[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1
 struct WasmSimdPlanes {
     static constexpr int Lanes = 2;
     static constexpr int FieldBytes = 16;
+    static constexpr int PackBytes = FieldBytes;
     using Vector = v128_t;
     using Dirt = v128_t;
     static Vector Load(const void* p) { return wasm_v128_load(p); }
@@ -105,15 +106,9 @@ struct WasmSimdPlanes {
         return wasm_i8x16_eq(And(copies, bit), bit);
     }
 
-    template <bool kMirror>
-    static void Unpack(const std::uint8_t* even, const std::uint8_t* odd, std::uint8_t* out,
-                       std::uint8_t* screen) {
-        const Vector v = Or(And(Spread(even), wasm_i8x16_splat(static_cast<std::int8_t>(0x80))),
-                            And(Spread(odd), wasm_i8x16_splat(0x08)));
-        Store(out, v);
-        if constexpr (kMirror) {
-            Store(screen, v);
-        }
+    static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
+        return Or(And(Spread(even), wasm_i8x16_splat(static_cast<std::int8_t>(0x80))),
+                  And(Spread(odd), wasm_i8x16_splat(0x08)));
     }
 };
 
