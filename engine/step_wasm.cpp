@@ -61,10 +61,6 @@ struct WasmSimdEntrySums {
     }
 };
 
-// Plane bit i of a 16-bit group as byte i: the byte of the group that holds it, in every byte,
-// then the bit picked out of it.
-alignas(16) constexpr std::uint8_t ByteOfBit[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
-
 // The bit-sliced step's block (step_bitsliced.h): two 64-bit plane words, 16 field bytes packed
 // or unpacked at a time.
 struct WasmSimdPlanes {
@@ -96,19 +92,26 @@ struct WasmSimdPlanes {
         return Or(dirt, v);
     }
 
-    // 16 plane bits as 16 bytes, all ones where the bit is set.
-    static Vector Spread(const std::uint8_t* plane) {
-        std::uint16_t bits;
-        std::memcpy(&bits, plane, sizeof bits);
-        const Vector copies =
-            wasm_i8x16_swizzle(wasm_i16x8_splat(static_cast<std::int16_t>(bits)), Load(ByteOfBit));
-        const Vector bit = wasm_i64x2_splat(static_cast<std::int64_t>(0x8040201008040201u));
-        return wasm_i8x16_eq(And(copies, bit), bit);
-    }
-
+    // 16 bits of each plane as 16 bytes: the two planes' bits in one register, each plane's
+    // byte that holds a field byte's bit copied into it by a fixed shuffle, then the bit picked
+    // out of it; 80h where the even bit is set, 08h where the odd one is.
     static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
-        return Or(And(Spread(even), wasm_i8x16_splat(static_cast<std::int8_t>(0x80))),
-                  And(Spread(odd), wasm_i8x16_splat(0x08)));
+        std::uint16_t e;
+        std::uint16_t o;
+        std::memcpy(&e, even, sizeof e);
+        std::memcpy(&o, odd, sizeof o);
+        const Vector both = wasm_i32x4_splat(static_cast<std::int32_t>(e | std::uint32_t{o} << 16));
+        const Vector bit = wasm_i64x2_splat(static_cast<std::int64_t>(0x8040201008040201u));
+        const Vector even_bits = wasm_i8x16_eq(
+            And(wasm_i8x16_shuffle(both, both, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
+                bit),
+            bit);
+        const Vector odd_bits = wasm_i8x16_eq(
+            And(wasm_i8x16_shuffle(both, both, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3),
+                bit),
+            bit);
+        return Or(And(even_bits, wasm_i8x16_splat(static_cast<std::int8_t>(0x80))),
+                  And(odd_bits, wasm_i8x16_splat(0x08)));
     }
 };
 
