@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::string FullRle() {
 }
 
 void BM_Read(benchmark::State& state, const char* name, const std::string& text) {
-    LifPattern pattern;
+    Pattern pattern;
     for (auto _ : state) {
         std::string reason = ParsePatternFile(name, text, pattern);
         benchmark::DoNotOptimize(reason);

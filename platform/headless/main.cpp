@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
+#include "platform/dos_text/visible_text.h"
 #include "platform/headless/headless.h"
 #include "platform/pc/files.h"
 
