@@ -10,7 +10,7 @@
 #include "platform/desktop/desktop.h"
 
 void PutFieldOnClipboard() {
-    // Rows 1 to 99, as the write dialog saves them: no edit, step or load reaches row 0.
+    // Rows 1 to 99, as the write dialog writes them: no edit, step or read reaches row 0.
     Pattern pattern;
     for (int y = 1; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {

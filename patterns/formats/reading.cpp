@@ -2,37 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::size_t WindowBit(const CellWindow& cells, Coordinate x, Coordinate y) {
-    Coordinate wx = x - cells.first_x + (LifColumns - 1);
-    Coordinate wy = y - cells.first_y + (LifRows - 1);
-    return static_cast<std::size_t>(wy * WindowColumns + wx);
-}
-
-} // namespace
-
-bool AddCell(CellWindow& cells, Coordinate x, Coordinate y) {
-    if (!cells.any) {
-        cells.any = true;
-        cells.first_x = cells.left = cells.right = x;
-        cells.first_y = cells.top = cells.bottom = y;
-    }
-    Coordinate left = std::min(cells.left, x);
-    Coordinate right = std::max(cells.right, x);
-    Coordinate top = std::min(cells.top, y);
-    Coordinate bottom = std::max(cells.bottom, y);
-    if (right - left >= LifColumns || bottom - top >= LifRows) {
-        return false;
-    }
-    cells.left = left;
-    cells.right = right;
-    cells.top = top;
-    cells.bottom = bottom;
-    cells.live.set(WindowBit(cells, x, y));
-    return true;
-}
-
 void MoveToOrigin(const CellWindow& cells, Pattern& pattern) {
     if (!cells.any) {
         return;
@@ -45,21 +14,6 @@ void MoveToOrigin(const CellWindow& cells, Pattern& pattern) {
             }
         }
     }
-}
-
-std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsBlankCode(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view Trim(std::string_view text) {
-    text = TrimEnd(text);
-    while (!text.empty() && IsBlankCode(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
 }
 
 bool HasExtension(std::string_view name, std::string_view extension) {
@@ -99,15 +53,6 @@ bool ReadIntegers(std::string_view text, std::span<Coordinate> values) {
 
 std::string LineProblem(int line, std::string_view what) {
     return "line " + std::to_string(line) + std::string(what);
-}
-
-std::string CoordinateProblem(int line, std::span<const Coordinate> values) {
-    for (Coordinate value : values) {
-        if (value <= -CoordinateBound || value >= CoordinateBound) {
-            return LineProblem(line, ": coordinate out of range");
-        }
-    }
-    return {};
 }
 
 std::string BadCharacter(int line, char c, std::string_view expected) {

@@ -3,7 +3,9 @@
 // keeps the cells before their corner is known, trimming, integers and tagged lines, the
 // reasons they give, and the readers themselves, which the choice of format calls.
 
+#include <algorithm>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +16,9 @@
 #include "platform/dos_text/dos_text.h"
 
 using Coordinate = std::int64_t;
+
+// The helpers called once a cell or a line are defined here, inline: called across files, they
+// made reading Life 1.06 a fifth slower (bench/pattern_formats_bench.cpp).
 
 // Run counts beyond this are held at it, so that no hostile count can overflow a coordinate;
 // a run that long makes any pattern with live cells on both sides of it too large anyway.
@@ -40,16 +45,54 @@ struct CellWindow {
     std::bitset<WindowColumns * WindowRows> live; // bit wy * WindowColumns + wx
 };
 
+// The bit of (x, y), a cell within the window.
+inline std::size_t WindowBit(const CellWindow& cells, Coordinate x, Coordinate y) {
+    Coordinate wx = x - cells.first_x + (LifColumns - 1);
+    Coordinate wy = y - cells.first_y + (LifRows - 1);
+    return static_cast<std::size_t>(wy * WindowColumns + wx);
+}
+
 // Adds a live cell; false, adding nothing, once the cells would need more than the format's
 // columns or rows. Readers stop there, so a hostile file costs no more than a fitting one.
-bool AddCell(CellWindow& cells, Coordinate x, Coordinate y);
+inline bool AddCell(CellWindow& cells, Coordinate x, Coordinate y) {
+    if (!cells.any) {
+        cells.any = true;
+        cells.first_x = cells.left = cells.right = x;
+        cells.first_y = cells.top = cells.bottom = y;
+    }
+    Coordinate left = std::min(cells.left, x);
+    Coordinate right = std::max(cells.right, x);
+    Coordinate top = std::min(cells.top, y);
+    Coordinate bottom = std::max(cells.bottom, y);
+    if (right - left >= LifColumns || bottom - top >= LifRows) {
+        return false;
+    }
+    cells.left = left;
+    cells.right = right;
+    cells.top = top;
+    cells.bottom = bottom;
+    cells.live.set(WindowBit(cells, x, y));
+    return true;
+}
 
 // The cells as offsets from their bounding box's top-left corner.
 void MoveToOrigin(const CellWindow& cells, Pattern& pattern);
 
 // The text without the blanks (codes 20h and below) at its end, or at both ends.
-std::string_view TrimEnd(std::string_view text);
-std::string_view Trim(std::string_view text);
+inline std::string_view TrimEnd(std::string_view text) {
+    while (!text.empty() && IsBlankCode(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+inline std::string_view Trim(std::string_view text) {
+    text = TrimEnd(text);
+    while (!text.empty() && IsBlankCode(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
 
 // Whether the name ends in `extension`, in any letter case.
 bool HasExtension(std::string_view name, std::string_view extension);
@@ -76,7 +119,14 @@ constexpr std::string_view NotCellLine = " is not a cell line";
 
 // Two coordinates that reach the bound could stand for places far apart: they are refused
 // rather than read as one.
-std::string CoordinateProblem(int line, std::span<const Coordinate> values);
+inline std::string CoordinateProblem(int line, std::span<const Coordinate> values) {
+    for (Coordinate value : values) {
+        if (value <= -CoordinateBound || value >= CoordinateBound) {
+            return LineProblem(line, ": coordinate out of range");
+        }
+    }
+    return {};
+}
 
 std::string BadCharacter(int line, char c, std::string_view expected);
 
