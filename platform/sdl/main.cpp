@@ -11,9 +11,9 @@
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dos_text/visible_text.h"
-#include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
+#include "platform/whole_file/whole_file.h"
 #include "ui/program.h"
 
 namespace {
