@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "engine/grid.h"
+#include "frontends/headless/headless.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"

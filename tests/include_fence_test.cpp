@@ -182,9 +182,12 @@ TEST(IncludeFence, JudgesEachForm) {
         {"engine/grid.cpp", R"(#  include "ui/program.h")", "reaches vivarix_ui"},
         {"platform/pc/console.cpp", R"(#include "platform/desktop/desktop.h")",
          "reaches vivarix_desktop from vivarix_platform"},
-        {"platform/headless/runner.cpp", R"(#include "platform/sdl/window.h")", "reaches vivarix "},
-        {"platform/sdl/window.cpp", R"(#include "platform/headless/headless.h")",
-         "reaches vivarix_headless_lib from vivarix"},
+        {"platform/pc/console.cpp", R"(#include "frontends/headless/headless.h")",
+         "reaches vivarix_headless from vivarix_platform"},
+        {"frontends/headless/runner.cpp", R"(#include "frontends/window/window.h")",
+         "reaches vivarix "},
+        {"frontends/window/window.cpp", R"(#include "frontends/headless/headless.h")",
+         "reaches vivarix_headless from vivarix"},
         {"engine/step_avx512.cpp", R"(#include "display/text.h")",
          "reaches vivarix_display from vivarix_engine"},
         {"engine/grid.cpp", R"(#include <ui/program.h>)", "in angle brackets"},
@@ -196,7 +199,7 @@ TEST(IncludeFence, JudgesEachForm) {
         {"ui/program.cpp", R"(#include "platform/dos_text/dos_text.h")", ""},
         {"platform/pictures/png.cpp", "#include <png.h>", ""},
         {"tests/grid_test.cpp", R"(#include "tests/support/fields.h")", ""},
-        {"tests/window/keyboard_test.cpp", R"(#include "platform/sdl/keyboard.h")", ""},
+        {"tests/window/keyboard_test.cpp", R"(#include "frontends/window/keyboard.h")", ""},
     };
     for (const Case& c : cases) {
         const std::string fault = IncludeFault(TheFence(), c.includer, c.line);

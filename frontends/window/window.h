@@ -3,11 +3,11 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
+#include "frontends/window/scaler.h"
+#include "frontends/window/square_wave.h"
+#include "frontends/window/window_geometry.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pace/pace.h"
-#include "platform/sdl/scaler.h"
-#include "platform/sdl/square_wave.h"
-#include "platform/sdl/window_geometry.h"
 
 #include <SDL.h>
 

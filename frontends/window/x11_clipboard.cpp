@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_clipboard.h"
+#include "frontends/window/x11_clipboard.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

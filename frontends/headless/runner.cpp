@@ -4,9 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "frontends/headless/headless.h"
+#include "frontends/headless/script.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
-#include "platform/headless/script.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"

@@ -1,4 +1,4 @@
-#include "platform/web/taps.h"
+#include "frontends/web/taps.h"
 
 #include <algorithm>
 #include <array>

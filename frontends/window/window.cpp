@@ -1,5 +1,10 @@
-#include "platform/sdl/window.h"
+#include "frontends/window/window.h"
 
+#include "frontends/window/icon.h"
+#include "frontends/window/keyboard.h"
+#include "frontends/window/window_geometry.h"
+#include "frontends/window/x11_clipboard.h"
+#include "frontends/window/x11_errors.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
@@ -7,11 +12,6 @@
 #include "platform/pictures/capture_files.h"
 #include "platform/pictures/gif_recorder.h"
 #include "platform/pictures/png.h"
-#include "platform/sdl/icon.h"
-#include "platform/sdl/keyboard.h"
-#include "platform/sdl/window_geometry.h"
-#include "platform/sdl/x11_clipboard.h"
-#include "platform/sdl/x11_errors.h"
 
 #include <cmath>
 #include <csignal>

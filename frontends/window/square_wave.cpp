@@ -1,4 +1,4 @@
-#include "platform/sdl/square_wave.h"
+#include "frontends/window/square_wave.h"
 
 #include <fcntl.h>
 #include <unistd.h>

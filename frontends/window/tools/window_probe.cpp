@@ -17,7 +17,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-#include "platform/sdl/x11_clipboard.h"
+#include "frontends/window/x11_clipboard.h"
 
 #include <algorithm>
 #include <bit>

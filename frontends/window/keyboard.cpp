@@ -1,4 +1,4 @@
-#include "platform/sdl/keyboard.h"
+#include "frontends/window/keyboard.h"
 
 #include "platform/pc/console.h"
 

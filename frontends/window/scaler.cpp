@@ -1,4 +1,4 @@
-#include "platform/sdl/scaler.h"
+#include "frontends/window/scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Where the picture goes in the window, and how large the window opens. Pure arithmetic.
 
-#include "platform/sdl/scaler.h"
+#include "frontends/window/scaler.h"
 
 // The picture takes 4:3 of the window, framed by a border of 1/30 of its height on every side,
 // as the overscan of a monitor shows the adapter's border colour.

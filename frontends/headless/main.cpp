@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/headless/headless.h"
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
 #include "platform/pc/files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/web/web_page.h"
+#include "frontends/web/web_page.h"
 
 #include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/icon.h"
+#include "frontends/window/icon.h"
 
 namespace {
 

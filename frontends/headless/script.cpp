@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "frontends/headless/script.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/window/window.h"
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
-#include "platform/sdl/window.h"
 #include "ui/program.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // storage before main runs, and calls the exported functions below from its key and drop
 // handlers.
 
+#include "frontends/web/taps.h"
+#include "frontends/web/web_page.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"
-#include "platform/web/taps.h"
-#include "platform/web/web_page.h"
 #include "ui/program.h"
 
 #include <emscripten.h>
