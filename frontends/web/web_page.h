@@ -3,6 +3,7 @@
 // from the page, the speaker is Web Audio, and every wait of the program hands the tab back to
 // the browser, so that the page stays responsive and a menu waiting for a key costs nothing.
 
+#include "engine/grid.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pace/pace.h"
 
@@ -50,5 +51,5 @@ class WebPage final : public PacedFrontEnd {
     void ShowTitleBar() const;
 
     Wanted wanted_ = WantsAnyKey;
-    FieldStatusLine status_; // where the field stands
+    FieldStatusLine status_{LiveCellsOnScreen}; // where the field stands
 };

@@ -3,6 +3,7 @@
 // key codes, sounds the speaker, paces the run loop to the display's frames, and saves the
 // picture or records it as the user asks.
 
+#include "engine/grid.h"
 #include "frontends/window/scaler.h"
 #include "frontends/window/square_wave.h"
 #include "frontends/window/window_geometry.h"
@@ -74,6 +75,6 @@ class SdlWindow final : public PacedFrontEnd {
     long frames_hidden_ = 0;  // frames due while nothing was visible, not drawn
     long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 
-    std::string file_name_;  // the pattern named on the command line, for the title
-    FieldStatusLine status_; // where the field stands, for the title
+    std::string file_name_; // the pattern named on the command line, for the title
+    FieldStatusLine status_{LiveCellsOnScreen}; // where the field stands, for the title
 };
