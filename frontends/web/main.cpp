@@ -1,7 +1,8 @@
-// The program in a web page. The page (page.js) mounts the program's folder from the browser's
-// storage before main runs, and calls the exported functions below from its key and drop
+// The program in a web page. The page's scripts mount the program's folder from the browser's
+// storage before main runs, and call the exported functions below from their key and drop
 // handlers.
 
+#include "frontends/web/page_numbers.h"
 #include "frontends/web/taps.h"
 #include "frontends/web/web_page.h"
 #include "platform/desktop/desktop.h"
@@ -36,12 +37,10 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
     page.ChangePace(step);
 }
 
-// 0: undo, 1: redo, 2: reset, as page.js numbers them.
+// A request by the page's number for it (PageFieldRequests).
 EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
-    constexpr FieldRequest Requests[] = {FieldRequest::Undo, FieldRequest::Redo,
-                                         FieldRequest::Reset};
-    if (request >= 0 && request < static_cast<int>(std::size(Requests))) {
-        page.AskForField(Requests[request]);
+    if (request >= 0 && request < static_cast<int>(std::size(PageFieldRequests))) {
+        page.AskForField(PageFieldRequests[request].request);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "frontends/web/web_page.h"
 
+#include "frontends/web/page_numbers.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
@@ -11,9 +12,9 @@
 #include <string>
 #include <utility>
 
-// What the page (page.js) does for the front end, through library.js.
+// What the page (its scripts) does for the front end, through library.js.
 extern "C" {
-// Suspends the program (Asyncify) until the page wakes it; see WaitKind.
+// Suspends the program (Asyncify) until the page wakes it; see WaitKind (page_numbers.h).
 void vivarix_web_wait(int kind, int delay_ms);
 // RGBA bytes, rows of `width`; the border as 0x00RRGGBB.
 void vivarix_web_show_picture(const std::uint32_t* rgba, int width, int height,
@@ -24,14 +25,6 @@ void vivarix_web_show_status(const char* status);
 }
 
 namespace {
-
-// The page's ways of waking the program; their numbers are page.js's too.
-enum WaitKind {
-    WaitKey = 0,   // the next key the page posts
-    WaitFrame = 1, // the next animation frame, at most about 60 a second
-    WaitTurn = 2,  // at once, once the browser has had its turn
-    WaitDelay = 3, // after delay_ms
-};
 
 Picture picture;                                      // 512 KB: static, not on the stack
 std::uint32_t shown[MaxPictureWidth * PictureHeight]; // what the canvas shows, RGBA

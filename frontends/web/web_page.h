@@ -33,7 +33,8 @@ class WebPage final : public PacedFrontEnd {
     // page's status line.
     void ShowPace() override;
 
-    // What the program last waited for; the numbers are page.js's too.
+    // What the program last waited for; the page takes the numbers from numbers.js
+    // (page_numbers.cpp).
     enum Wanted {
         WantsKey = 0,       // a key it reads: only the keys its menu names do anything
         WantsAnyKey = 1,    // a key it tests for: any key will do

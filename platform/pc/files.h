@@ -60,6 +60,9 @@ void IgnoreFileSizeSignal();
 
 // ---- Host files that get their name only once they are whole ----
 
+// How the hidden names of files being written start (the web page sweeps them at start).
+constexpr std::string_view TempPrefix = ".vivarix-";
+
 // A new file being written in a folder: it has no name at all where the file system allows
 // that (a kill leaves nothing), else a hidden name of its own, ".vivarix-PID-...". While it is
 // open its writer holds a lock on it, so that the next file written whole in that folder can
