@@ -8,6 +8,7 @@
 #include "frontends/web/web_page.h"
 #include "platform/pc/files.h"
 #include "platform/screen/screen_buffer.h"
+#include "platform/whole_file/whole_file.h"
 
 #include <cstdio>
 #include <string>

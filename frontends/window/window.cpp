@@ -12,6 +12,7 @@
 #include "platform/pictures/capture_files.h"
 #include "platform/pictures/gif_recorder.h"
 #include "platform/pictures/png.h"
+#include "platform/whole_file/whole_file.h"
 
 #include <cmath>
 #include <csignal>
