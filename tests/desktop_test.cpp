@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/grid.h"
+#include "frontends/headless/headless.h"
 #include "patterns/formats/format_choice.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
