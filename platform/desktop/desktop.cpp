@@ -38,6 +38,7 @@ int LiveCellsOnScreen() {
 } // namespace
 
 std::int64_t FieldGeneration = 0;
+int FieldPeriod = 0;
 
 HandedPattern PatternFromFile(const std::string& path) {
     HandedPattern pattern;
@@ -73,6 +74,7 @@ void ResetDesktop() {
     field_request_head = 0;
     field_request_count = 0;
     FieldGeneration = 0;
+    FieldPeriod = 0;
 }
 
 void SetStartPattern(HandedPattern pattern) {
@@ -167,10 +169,14 @@ void ShowFieldNotice(const char* text) {
     CurrentFrontEnd().FieldNotice(text);
 }
 
-bool FieldStatusLine::Set(std::int64_t generation, int cells) {
+bool FieldStatusLine::Set(std::int64_t generation, int cells, int period) {
     char text[sizeof text_];
-    std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s", generation, cells,
-                  cells == 1 ? "" : "s");
+    const int length = std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s",
+                                     generation, cells, cells == 1 ? "" : "s");
+    if (period != 0) {
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                      ", period %d", period);
+    }
     generation_ = generation;
     if (std::strcmp(text, text_) == 0) {
         return false;
@@ -191,5 +197,5 @@ bool FieldStatusLine::CatchUp() {
     if (FieldGeneration == generation_ || text_[0] == '\0') {
         return false;
     }
-    return Set(FieldGeneration, LiveCellsOnScreen());
+    return Set(FieldGeneration, LiveCellsOnScreen(), FieldPeriod);
 }
