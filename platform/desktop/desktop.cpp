@@ -174,8 +174,8 @@ bool FieldStatusLine::Set(std::int64_t generation, int cells, int period) {
     const int length = std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s",
                                      generation, cells, cells == 1 ? "" : "s");
     if (period != 0) {
-        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                      ", period %d", period);
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ", period %d",
+                      period);
     }
     generation_ = generation;
     if (std::strcmp(text, text_) == 0) {

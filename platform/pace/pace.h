@@ -64,10 +64,10 @@ class PacedFrontEnd : public FrontEnd {
     bool AtRest();
 
     int level_ = 0;
-    int groups_this_frame_ = 0; // groups since the last frame
-    double next_frame_s_ = 0.0; // when the next frame is due
-    unsigned long posts_ = 0;   // keys, patterns and requests posted so far
-    bool frame_screen_ = false; // the screen of the last frame is kept, no key taken since
+    int groups_this_frame_ = 0;         // groups since the last frame
+    double next_frame_s_ = 0.0;         // when the next frame is due
+    unsigned long posts_ = 0;           // keys, patterns and requests posted so far
+    bool frame_screen_ = false;         // the screen of the last frame is kept, no key taken since
     std::int64_t frame_generation_ = 0; // FieldGeneration at the last frame
     int closing_generations_ = 0;
 };
