@@ -18,8 +18,15 @@ constexpr int GenerationsPerGroup = 3;
 // step, the even bank for the others.
 enum StateArray { Bank, Work, Sums, StateArrays };
 constexpr int ArrayBytes = EvenBankBytes;
-constexpr int ChunkBytes = 8;
+// The replay writes 16-byte chunks: two blinkers of a row of them often share one.
+struct Chunk {
+    std::uint64_t low;
+    std::uint64_t high;
+    bool operator==(const Chunk&) const = default;
+};
+constexpr int ChunkBytes = sizeof(Chunk);
 constexpr int ArrayChunks = ArrayBytes / ChunkBytes;
+static_assert(ArrayChunks * ChunkBytes == ArrayBytes);
 
 std::uint8_t* StateBytes(int array) {
     switch (array) {
@@ -32,10 +39,10 @@ std::uint8_t* StateBytes(int array) {
     }
 }
 
-std::uint64_t Chunk(const std::uint8_t* bytes, int chunk) {
-    std::uint64_t v;
-    std::memcpy(&v, bytes + ChunkBytes * chunk, sizeof v);
-    return v;
+Chunk ChunkAt(const std::uint8_t* bytes, int chunk) {
+    Chunk c;
+    std::memcpy(&c, bytes + ChunkBytes * chunk, sizeof c);
+    return c;
 }
 
 enum class Stage {
@@ -69,9 +76,9 @@ int period = 0;          // generations until the field first came back; 0 while
 // to the end of phase t + 1 (the last one back to phase 0). Its changed chunks of array a are
 // entries change_start[3t + a] to change_start[3t + a + 1] - 1, each its byte offset within the
 // array and its new value.
-constexpr int MaxChanges = 16384;
+constexpr int MaxChanges = 8192;
 std::uint16_t change_offset[MaxChanges];
-std::uint64_t change_value[MaxChanges];
+Chunk change_value[MaxChanges];
 int change_start[MaxCycleGroups * StateArrays + 1];
 int changes = 0;
 bool changes_overflowed = false;
@@ -97,7 +104,9 @@ void TakeSnapshot() {
 
 bool FieldIsSnapshot() {
     const std::uint8_t* field = Field();
-    const auto differs = [&](int chunk) { return Chunk(field, chunk) != Chunk(snapshot, chunk); };
+    const auto differs = [&](int chunk) {
+        return !(ChunkAt(field, chunk) == ChunkAt(snapshot, chunk));
+    };
     for (int chunk = hint; chunk < ArrayChunks; ++chunk) {
         if (differs(chunk)) {
             hint = chunk;
@@ -132,8 +141,8 @@ void KeepTransition() {
     for (int a = 0; a < StateArrays; ++a) {
         const std::uint8_t* now = StateBytes(a);
         for (int chunk = 0; chunk < ArrayChunks; ++chunk) {
-            const std::uint64_t value = Chunk(now, chunk);
-            if (value == Chunk(last_group[a], chunk)) {
+            const Chunk value = ChunkAt(now, chunk);
+            if (value == ChunkAt(last_group[a], chunk)) {
                 continue;
             }
             std::memcpy(last_group[a] + ChunkBytes * chunk, &value, sizeof value);
@@ -182,9 +191,14 @@ void RecordGroup() {
     stage = changes_overflowed ? Stage::Known : Stage::Replaying;
 }
 
+int NextPhase(int phase) {
+    return phase + 1 == cycle_groups ? 0 : phase + 1;
+}
+
 void ApplyTransition(int transition, int array) {
     std::uint8_t* bytes = StateBytes(array);
     const int end = change_start[StateArrays * transition + array + 1];
+#pragma GCC unroll 4
     for (int i = change_start[StateArrays * transition + array]; i < end; ++i) {
         std::memcpy(bytes + change_offset[i], &change_value[i], sizeof change_value[i]);
     }
@@ -219,7 +233,7 @@ void RunGroup(StepVariant variant) {
     case Stage::Replaying:
         // The screen shows every group; WorkGrid and TripleSums wait for EndRun.
         ApplyTransition(bank_phase, Bank);
-        bank_phase = (bank_phase + 1) % cycle_groups;
+        bank_phase = NextPhase(bank_phase);
         return;
     case Stage::Known:
         ComputeGroup();
@@ -229,7 +243,7 @@ void RunGroup(StepVariant variant) {
 
 void EndRun() {
     if (stage == Stage::Replaying) {
-        for (; rest_phase != bank_phase; rest_phase = (rest_phase + 1) % cycle_groups) {
+        for (; rest_phase != bank_phase; rest_phase = NextPhase(rest_phase)) {
             ApplyTransition(rest_phase, Work);
             ApplyTransition(rest_phase, Sums);
         }
