@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "engine/grid.h"
+#include "frontends/headless/headless.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
@@ -308,7 +308,7 @@ TEST(FieldStatusLine, SaysTheGenerationAndTheCells) {
         {INT64_MAX, 16000, 120, "generation 9223372036854775807, 16000 cells, period 120"},
     };
     for (const Case& c : cases) {
-        FieldStatusLine line;
+        FieldStatusLine line(LiveCellsOnScreen);
         EXPECT_TRUE(line.Set(c.generation, c.cells, c.period));
         EXPECT_STREQ(line.Text(), c.text);
         EXPECT_FALSE(line.Set(c.generation, c.cells, c.period)) << c.text << " again is no change";
@@ -320,7 +320,7 @@ TEST(FieldStatusLine, FollowsTheRunningFieldAFewTimesASecond) {
     ScreenBuffer[0] = 0x88;    // cells (0, 0) and (1, 0)
     ScreenBuffer[7999] = 0x80; // cell (158, 99)
     FieldGeneration = 12;
-    FieldStatusLine line;
+    FieldStatusLine line(LiveCellsOnScreen);
     EXPECT_FALSE(line.Follow(1.0)) << "before the field was first shown";
     line.Set(12, 5);
     EXPECT_FALSE(line.Follow(1.0)) << "the field has not run";
