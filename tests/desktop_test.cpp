@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -541,6 +542,8 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
     WriteFile(folder / "notes.txt", "Shopping\nmilk, eggs\n");
     WriteFile(folder / "a name too long.rle", GliderFiles[0].text);
     WriteFile(folder / "README", GliderFiles[0].text);
+    WriteFile(folder / "EMPTY.LIF", "A pattern of no cells\r\n");
+    WriteFile(folder / "EMPTY.RLE", "x = 0, y = 0\r\n!\r\n");
     fs::create_directory(folder / "dir.rle");
     const DesktopRun run =
         ReadAGliderWithTheCollection("xecrglid{Tab}gun.txt{Enter} {check}{F1}q", folder.path());
@@ -558,6 +561,30 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
     EXPECT_EQ(*(at + 12), "       -- Read a Life File --       ");
     // What was typed before Tab is not taken as a name: nothing was looked for.
     EXPECT_EQ(scenario::Count(run.printed, "Can't find glid.LIF"), 0);
+}
+
+// A folder of more pattern files than the page holds: the first of them in name order, as many
+// rows as the collection leaves of the page, and the dialog's own lines still below them.
+TEST(ReadDialog, TabListsNoMoreNamesThanThePageHolds) {
+    ScratchFolder folder;
+    for (int i = 10; i < 50; ++i) {
+        char name[sizeof "P10.LIF"];
+        std::snprintf(name, sizeof name, "P%d.LIF", i);
+        WriteFile(folder / name, GliderFiles[4].text);
+    }
+    const DesktopRun run =
+        ReadAGliderWithTheCollection("xecr{Tab}p10{Enter} {check}{F1}q", folder.path());
+    const auto at =
+        std::find(run.printed.begin(), run.printed.end(), "[_       .LIF]\r[Pattern files here:");
+    ASSERT_NE(at, run.printed.end()) << testing::PrintToString(run.printed);
+    // 19 rows of names and headings, the dialog's three lines and its name field: 23 of the
+    // screen's 25 rows.
+    ASSERT_LT(at + 19, run.printed.end());
+    EXPECT_EQ(*(at + 1), "P10.LIF      P11.LIF      P12.LIF");
+    EXPECT_EQ(*(at + 8), "P31.LIF      P32.LIF      P33.LIF");
+    EXPECT_EQ(*(at + 9), "The collection:");
+    EXPECT_EQ(*(at + 18), "TOAD.LIF     TUB.LIF");
+    EXPECT_EQ(*(at + 19), "       -- Read a Life File --       ");
 }
 
 TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
