@@ -326,7 +326,7 @@ TEST_F(ReadLifeFileTest, RefusedFileIsShownAndTheFieldSurvives) {
         {"P.LIF", "#Life 1.05\n#P 0 0\n**\n#R 34/34\n",
          "Can't read p.LIF:\r\nrule 34/34 is not Life\r\n"},
         {"P6.LIF", "#Life 1.06\n-80 0\n80 0\n",
-         "Can't read p6.LIF:\r\npattern too large for the field\r\n"},
+         "Can't read p6.LIF:\r\npattern 161 x 1 is larger than the\r\nfield's 160 x 99\r\n"},
     };
     const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {
