@@ -596,8 +596,8 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
         {"a word", "{paste hello}", "the pasted text", "no live cell in the text"},
         // Letters of RLE runs, but no "!" that would end them: a word all the same.
         {"a word of b, o and digits", "{paste boo}", "the pasted text", "no live cell in the text"},
-        {"a word of b, o and digits on two lines", "{paste bob|2o}", "the pasted text",
-         "no live cell in the text"},
+        {"words of b, o and digits on two lines", "{paste bob|2o}", "the pasted text",
+         "not a .LIF pattern: line 2 is not a cell line"},
         {"an RLE of another rule", "{paste x = 1, y = 1, rule = B36/S23|o!}", "the pasted text",
          "rule B36/S23 is not Life"},
         {"plaintext with a stray character", "{paste !Name: x|.O.|.X.}", "the pasted text",
