@@ -70,7 +70,6 @@ class PacedFrontEnd : public FrontEnd {
     int groups_this_frame_ = 0; // groups since the last frame
     double next_frame_s_ = 0.0; // when the next frame is due
     unsigned long posts_ = 0;   // keys, patterns and requests posted so far
-    bool frame_screen_ =
-        false; // the screen of the last frame is kept, nothing taken or posted since
+    bool frame_screen_ = false; // the last frame's screen kept, nothing taken or posted since
     int closing_generations_ = 0;
 };
