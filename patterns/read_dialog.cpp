@@ -113,7 +113,7 @@ std::optional<AskedFile> AskReadableFile() {
         if (listing) {
             continue;
         }
-        ReadTarget target = FindReadTarget(asked->name);
+        FileTarget target = FindReadTarget(asked->name);
         if (!target.path.empty()) {
             return AskedFile{asked->name, target.path};
         }

@@ -13,7 +13,7 @@
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/console.h"
-#include "platform/pc/files.h"
+#include "platform/whole_file/whole_file.h"
 
 namespace {
 

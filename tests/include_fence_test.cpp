@@ -157,6 +157,9 @@ TEST(IncludeFence, TheBuildWroteTheLayers) {
               (std::set<std::string>{"vivarix_engine", "vivarix_screen"}));
     EXPECT_TRUE(fence.Reach("vivarix_ui").contains("vivarix_dos_text"));
     EXPECT_FALSE(fence.Reach("vivarix_platform").contains("vivarix_pictures"));
+    EXPECT_FALSE(fence.Reach("vivarix_platform").contains("vivarix_whole_file"));
+    EXPECT_TRUE(fence.Reach("vivarix_pictures").contains("vivarix_whole_file"));
+    EXPECT_TRUE(fence.Reach("vivarix_pattern_dialogs").contains("vivarix_whole_file"));
     EXPECT_EQ(fence.owners.at("engine/grid.h"), std::vector<std::string>{"vivarix_engine"});
 }
 
@@ -180,6 +183,8 @@ TEST(IncludeFence, JudgesEachForm) {
         {"platform/screen/screen_buffer.cpp", R"(#include "platform/pc/bios.h")",
          "reaches vivarix_platform from vivarix_screen"},
         {"engine/grid.cpp", R"(#  include "ui/program.h")", "reaches vivarix_ui"},
+        {"platform/pc/files.cpp", R"(#include "platform/whole_file/whole_file.h")",
+         "reaches vivarix_whole_file from vivarix_platform"},
         {"platform/pc/console.cpp", R"(#include "platform/desktop/desktop.h")",
          "reaches vivarix_desktop from vivarix_platform"},
         {"platform/headless/runner.cpp", R"(#include "platform/sdl/window.h")", "reaches vivarix "},
@@ -195,6 +200,7 @@ TEST(IncludeFence, JudgesEachForm) {
         {"engine/grid.cpp", R"(#include "platform/screen/screen_buffer.h")", ""},
         {"ui/program.cpp", R"(#include "platform/dos_text/dos_text.h")", ""},
         {"platform/pictures/png.cpp", "#include <png.h>", ""},
+        {"platform/pictures/png.cpp", R"(#include "platform/whole_file/whole_file.h")", ""},
         {"tests/grid_test.cpp", R"(#include "tests/support/fields.h")", ""},
         {"tests/window/keyboard_test.cpp", R"(#include "platform/sdl/keyboard.h")", ""},
     };

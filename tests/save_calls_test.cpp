@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/files.h"
+#include "platform/whole_file/whole_file.h"
 #include "tests/support/scratch_files.h"
 
 namespace {

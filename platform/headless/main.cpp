@@ -12,7 +12,7 @@
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
 #include "platform/headless/headless.h"
-#include "platform/pc/files.h"
+#include "platform/whole_file/whole_file.h"
 
 namespace {
 

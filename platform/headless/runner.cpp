@@ -10,12 +10,12 @@
 #include "platform/headless/script.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/render.h"
 #include "platform/pictures/gif_recorder.h"
 #include "platform/pictures/png.h"
 #include "platform/screen/screen_buffer.h"
+#include "platform/whole_file/whole_file.h"
 #include "ui/program.h"
 
 namespace {

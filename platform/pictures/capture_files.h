@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc/files.h"
+#include "platform/whole_file/whole_file.h"
 
 // The pictures folder of the user-dirs settings (XDG_PICTURES_DIR in
 // $XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs) if it exists, else
@@ -24,8 +24,8 @@ std::filesystem::path NewCaptureFile(const std::filesystem::path& folder, std::t
 // made (a link planted there included), the next of NewCaptureFile's names that is free.
 enum class CaptureNaming { Replace, NewCapture };
 
-// Names the complete picture `file` (platform/pc/files.h) `path`, or the name it got instead.
-// Returns the reason it failed, if it did.
+// Names the complete picture `file` (platform/whole_file/whole_file.h) `path`, or the name it got
+// instead. Returns the reason it failed, if it did.
 std::string NameCapture(PendingFile& file, std::string& path, CaptureNaming naming);
 
 // `content` as a new capture file named `path`, or the name it got instead.

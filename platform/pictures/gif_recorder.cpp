@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/pc/files.h"
 #include "platform/pictures/picture.h"
 
 namespace {

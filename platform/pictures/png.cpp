@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/pc/files.h"
 #include "platform/pictures/picture.h"
+#include "platform/whole_file/whole_file.h"
 
 namespace {
 

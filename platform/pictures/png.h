@@ -5,8 +5,9 @@
 
 #include "platform/pc/render.h"
 
-// A picture file gets its name only once it is whole (platform/pc/files.h) and replaces a file of
-// that name; std::runtime_error ("cannot write PATH: REASON") when it cannot be written.
+// A picture file gets its name only once it is whole (platform/whole_file/whole_file.h) and
+// replaces a file of that name; std::runtime_error ("cannot write PATH: REASON") when it cannot be
+// written.
 
 // The picture as rendered: 320 x 200 or 640 x 200, 8-bit RGB.
 void WritePicturePng(const Picture& picture, const std::string& path);

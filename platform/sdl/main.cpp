@@ -11,9 +11,9 @@
 #include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
-#include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/sdl/window.h"
+#include "platform/whole_file/whole_file.h"
 #include "ui/program.h"
 
 namespace {

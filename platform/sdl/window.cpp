@@ -12,6 +12,7 @@
 #include "platform/sdl/window_geometry.h"
 #include "platform/sdl/x11_clipboard.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/whole_file/whole_file.h"
 
 #include <cmath>
 #include <csignal>
