@@ -2,6 +2,7 @@
 
 #include "platform/screen/screen_buffer.h"
 
+#include <bit>
 #include <cstring>
 
 std::uint16_t TripleSums[GridWords];
@@ -51,6 +52,14 @@ void StampCells(std::int16_t x, std::int16_t y, const int (&offsets)[N][2]) {
 }
 
 } // namespace
+
+int LiveCellsOnScreen() {
+    int cells = 0;
+    for (std::size_t w = 0; w < GridWords; ++w) {
+        cells += std::popcount(unsigned{ReadScreenWord(w)} & LiveBits);
+    }
+    return cells;
+}
 
 void SaveScreen() {
     std::memcpy(SavedScreen, ScreenBuffer, EvenBankBytes);

@@ -47,6 +47,10 @@ extern std::uint16_t TripleSums[GridWords];
 extern std::uint16_t WorkGrid[GridWords];
 extern std::uint16_t SavedScreen[GridWords];
 
+// The live cells of the even bank: the field's, while the screen holds the field alone (as it
+// does while the field runs).
+int LiveCellsOnScreen();
+
 void SaveScreen();
 // SavedScreen back into the even bank and WorkGrid, and the odd bank cleared. The menus call
 // RestoreScreen (display/text.h), which homes the text cursor as well.

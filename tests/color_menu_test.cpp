@@ -8,7 +8,7 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "tests/support/menu_script.h"

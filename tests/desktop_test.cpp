@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "engine/grid.h"
+#include "frontends/headless/headless.h"
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pasted_text.h"
 #include "patterns/formats/pattern_formats.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"

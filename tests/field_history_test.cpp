@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "engine/grid.h"
+#include "frontends/headless/headless.h"
 #include "platform/desktop/desktop.h"
-#include "platform/headless/headless.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
@@ -423,7 +423,7 @@ TEST(FieldStatusLine, SaysTheGenerationAndTheCells) {
         {3'000'000'000, 0, "generation 3000000000, 0 cells"},
     };
     for (const Case& c : cases) {
-        FieldStatusLine line;
+        FieldStatusLine line(LiveCellsOnScreen);
         EXPECT_TRUE(line.Set(c.generation, c.cells));
         EXPECT_STREQ(line.Text(), c.text);
         EXPECT_FALSE(line.Set(c.generation, c.cells)) << c.text << " again is no change";
@@ -435,7 +435,7 @@ TEST(FieldStatusLine, FollowsTheRunningFieldAFewTimesASecond) {
     ScreenBuffer[0] = 0x88;    // cells (0, 0) and (1, 0)
     ScreenBuffer[7999] = 0x80; // cell (158, 99)
     FieldGeneration = 12;
-    FieldStatusLine line;
+    FieldStatusLine line(LiveCellsOnScreen);
     EXPECT_FALSE(line.Follow(1.0)) << "before the field was first shown";
     line.Set(12, 5);
     EXPECT_FALSE(line.Follow(1.0)) << "the field has not run";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 
 namespace {
 

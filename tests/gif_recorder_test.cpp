@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/render.h"

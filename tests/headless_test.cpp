@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "platform/headless/script.h"
+#include "frontends/headless/headless.h"
+#include "frontends/headless/script.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/screen/screen_buffer.h"

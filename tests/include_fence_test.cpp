@@ -187,9 +187,12 @@ TEST(IncludeFence, JudgesEachForm) {
          "reaches vivarix_whole_file from vivarix_platform"},
         {"platform/pc/console.cpp", R"(#include "platform/desktop/desktop.h")",
          "reaches vivarix_desktop from vivarix_platform"},
-        {"platform/headless/runner.cpp", R"(#include "platform/sdl/window.h")", "reaches vivarix "},
-        {"platform/sdl/window.cpp", R"(#include "platform/headless/headless.h")",
-         "reaches vivarix_headless_lib from vivarix"},
+        {"platform/pc/console.cpp", R"(#include "frontends/headless/headless.h")",
+         "reaches vivarix_headless from vivarix_platform"},
+        {"frontends/headless/runner.cpp", R"(#include "frontends/window/window.h")",
+         "reaches vivarix "},
+        {"frontends/window/window.cpp", R"(#include "frontends/headless/headless.h")",
+         "reaches vivarix_headless from vivarix"},
         {"engine/step_avx512.cpp", R"(#include "display/text.h")",
          "reaches vivarix_display from vivarix_engine"},
         {"engine/grid.cpp", R"(#include <ui/program.h>)", "in angle brackets"},
@@ -202,7 +205,7 @@ TEST(IncludeFence, JudgesEachForm) {
         {"platform/pictures/png.cpp", "#include <png.h>", ""},
         {"platform/pictures/png.cpp", R"(#include "platform/whole_file/whole_file.h")", ""},
         {"tests/grid_test.cpp", R"(#include "tests/support/fields.h")", ""},
-        {"tests/window/keyboard_test.cpp", R"(#include "platform/sdl/keyboard.h")", ""},
+        {"tests/window/keyboard_test.cpp", R"(#include "frontends/window/keyboard.h")", ""},
     };
     for (const Case& c : cases) {
         const std::string fault = IncludeFault(TheFence(), c.includer, c.line);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/render.h"

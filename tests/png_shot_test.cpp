@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/screen/screen_buffer.h"

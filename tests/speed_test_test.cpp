@@ -6,7 +6,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/frontend.h"
 #include "platform/screen/screen_buffer.h"

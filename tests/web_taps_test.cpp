@@ -9,11 +9,11 @@
 
 #include "display/text.h"
 #include "display/video.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
+#include "frontends/web/taps.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
-#include "platform/web/taps.h"
 
 namespace {
 

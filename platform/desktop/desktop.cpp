@@ -1,7 +1,6 @@
 #include "platform/desktop/desktop.h"
 
 #include <array>
-#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -10,30 +9,49 @@
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
-#include "platform/screen/screen_buffer.h"
 
 namespace {
 
-std::array<HandedPattern, HandedPatternSlots> waiting;
-int waiting_head = 0;
-int waiting_count = 0;
+// What the desktop hands in, oldest first, in Slots fixed slots: one pushed while all are taken
+// is dropped. Take only while one is Waiting.
+template <typename Item, int Slots> class BoundedQueue {
+  public:
+    void Push(Item item) {
+        if (count_ == Slots) {
+            return;
+        }
+        items_[Slot(count_)] = std::move(item);
+        ++count_;
+    }
+
+    bool Waiting() const { return count_ != 0; }
+
+    Item Take() {
+        Item item = std::move(items_[Slot(0)]);
+        head_ = (head_ + 1) % Slots;
+        --count_;
+        return item;
+    }
+
+    void Clear() {
+        items_.fill(Item{});
+        head_ = 0;
+        count_ = 0;
+    }
+
+  private:
+    std::size_t Slot(int index) const { return static_cast<std::size_t>((head_ + index) % Slots); }
+
+    std::array<Item, static_cast<std::size_t>(Slots)> items_{};
+    int head_ = 0;
+    int count_ = 0;
+};
+
+BoundedQueue<HandedPattern, HandedPatternSlots> waiting;
 HandedPattern start_pattern;
 bool has_start_pattern = false;
 bool copy_requested = false;
-std::array<FieldRequest, FieldRequestSlots> field_requests;
-int field_request_head = 0;
-int field_request_count = 0;
-
-// The live bit of both cells of a byte of the even bank: bit 3 of each nibble.
-constexpr unsigned LiveBitsOfByte = 0x88u;
-
-int LiveCellsOnScreen() {
-    int cells = 0;
-    for (std::size_t i = 0; i < BankBytes; ++i) {
-        cells += std::popcount(ScreenBuffer[i] & LiveBitsOfByte);
-    }
-    return cells;
-}
+BoundedQueue<FieldRequest, FieldRequestSlots> field_requests;
 
 } // namespace
 
@@ -64,14 +82,11 @@ HandedPattern PatternFromText(std::string_view text) {
 }
 
 void ResetDesktop() {
-    waiting.fill(HandedPattern{});
-    waiting_head = 0;
-    waiting_count = 0;
+    waiting.Clear();
     start_pattern = HandedPattern{};
     has_start_pattern = false;
     copy_requested = false;
-    field_request_head = 0;
-    field_request_count = 0;
+    field_requests.Clear();
     FieldGeneration = 0;
 }
 
@@ -90,23 +105,15 @@ bool TakeStartPattern(HandedPattern& pattern) {
 }
 
 void HandPattern(HandedPattern pattern) {
-    if (waiting_count == HandedPatternSlots) {
-        return;
-    }
-    waiting[static_cast<std::size_t>((waiting_head + waiting_count) % HandedPatternSlots)] =
-        std::move(pattern);
-    ++waiting_count;
+    waiting.Push(std::move(pattern));
 }
 
 bool PatternWaiting() {
-    return waiting_count != 0;
+    return waiting.Waiting();
 }
 
 HandedPattern TakeHandedPattern() {
-    HandedPattern pattern = std::move(waiting[static_cast<std::size_t>(waiting_head)]);
-    waiting_head = (waiting_head + 1) % HandedPatternSlots;
-    --waiting_count;
-    return pattern;
+    return waiting.Take();
 }
 
 void RequestFieldCopy() {
@@ -129,10 +136,10 @@ WaitingInput WaitForInput() {
         if (copy_requested) {
             return WaitingInput::CopyRequest;
         }
-        if (field_request_count != 0) {
+        if (field_requests.Waiting()) {
             return WaitingInput::FieldRequest;
         }
-        if (waiting_count != 0) {
+        if (waiting.Waiting()) {
             return WaitingInput::Pattern;
         }
         CurrentFrontEnd().WaitForKey();
@@ -140,23 +147,15 @@ WaitingInput WaitForInput() {
 }
 
 void RequestField(FieldRequest request) {
-    if (field_request_count == FieldRequestSlots) {
-        return;
-    }
-    field_requests[static_cast<std::size_t>((field_request_head + field_request_count) %
-                                            FieldRequestSlots)] = request;
-    ++field_request_count;
+    field_requests.Push(request);
 }
 
 bool FieldRequestWaiting() {
-    return field_request_count != 0;
+    return field_requests.Waiting();
 }
 
 FieldRequest TakeFieldRequest() {
-    const FieldRequest request = field_requests[static_cast<std::size_t>(field_request_head)];
-    field_request_head = (field_request_head + 1) % FieldRequestSlots;
-    --field_request_count;
-    return request;
+    return field_requests.Take();
 }
 
 void ShowFieldStatus(int cells) {
@@ -191,5 +190,5 @@ bool FieldStatusLine::CatchUp() {
     if (FieldGeneration == generation_ || text_[0] == '\0') {
         return false;
     }
-    return Set(FieldGeneration, LiveCellsOnScreen());
+    return Set(FieldGeneration, count_cells_());
 }

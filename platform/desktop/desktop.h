@@ -80,6 +80,10 @@ void ShowFieldNotice(const char* text);
 // cells on the screen, which then holds the field alone.
 class FieldStatusLine {
   public:
+    // `count_cells` counts the cells on the screen by the grid's layout, which is the engine's
+    // (LiveCellsOnScreen, engine/grid.h): the desktop, below the engine, is handed it.
+    explicit FieldStatusLine(int (*count_cells)()) : count_cells_(count_cells) {}
+
     // True when the text changed.
     bool Set(std::int64_t generation, int cells);
     // True when the text changed: the field ran since the text was made, and FollowSeconds
@@ -93,6 +97,7 @@ class FieldStatusLine {
     static constexpr double FollowSeconds = 0.25;
 
   private:
+    int (*count_cells_)();
     std::int64_t generation_ = -1;
     double followed_s_ = 0.0;
     char text_[48] = "";

@@ -1,7 +1,7 @@
 #pragma once
-// The interface between the emulated PC and whatever shows it: the SDL window or the
-// headless script runner. The console calls these at the moments a single-threaded program
-// gives the host a turn.
+// The interface between the emulated PC and whatever shows it: the SDL window, the web page or
+// the headless script runner (frontends/). The console calls these at the moments a single-threaded
+// program gives the host a turn.
 
 #include <cstdint>
 #include <functional>

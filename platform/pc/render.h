@@ -1,5 +1,5 @@
 #pragma once
-// Turns display memory into the picture a person sees, for both front ends.
+// Turns display memory into the picture a person sees, for every front end.
 
 #include <cstdint>
 

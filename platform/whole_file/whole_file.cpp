@@ -68,8 +68,6 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-constexpr std::string_view TempPrefix = ".vivarix-";
-
 // The writer's process id in a hidden name ".vivarix-PID-..."; 0 for any other name.
 pid_t TempWriter(std::string_view name) {
     if (!name.starts_with(TempPrefix)) {

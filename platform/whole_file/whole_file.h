@@ -12,6 +12,9 @@
 // than end the program: every front end calls this first, and every file written whole too.
 void IgnoreFileSizeSignal();
 
+// How the hidden names of files being written start (the web page sweeps them at start).
+constexpr std::string_view TempPrefix = ".vivarix-";
+
 // A new file being written in a folder: it has no name at all where the file system allows
 // that (a kill leaves nothing), else a hidden name of its own, ".vivarix-PID-...". While it is
 // open its writer holds a lock on it, so that the next file written whole in that folder can

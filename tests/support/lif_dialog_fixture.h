@@ -14,8 +14,8 @@
 
 #include "display/video.h"
 #include "engine/grid.h"
+#include "frontends/headless/headless.h"
 #include "patterns/formats/lif_format.h"
-#include "platform/headless/headless.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"

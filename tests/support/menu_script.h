@@ -14,7 +14,7 @@
 #include "display/video.h"
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/scenario.h"
 

@@ -19,7 +19,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
-#include "platform/headless/headless.h"
+#include "frontends/headless/headless.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 

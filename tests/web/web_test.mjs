@@ -695,7 +695,9 @@ async function until(condition, what) {
   }
 }
 
-const OfflineFiles = ['index.html', 'page.js', 'vivarix.webmanifest', 'vivarix.svg',
+const OfflineFiles = ['index.html', 'page.js', 'program.js', 'picture.js', 'sound.js', 'keys.js',
+                      'touch.js', 'typing.js', 'files.js', 'numbers.js', 'vivarix.webmanifest',
+                      'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data', 'vivarix-web-scalar.js', 'vivarix-web-scalar.wasm',
                       'vivarix-web-scalar.data'];

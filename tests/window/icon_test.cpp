@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/sdl/icon.h"
+#include "frontends/window/icon.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frontends/window/keyboard.h"
 #include "platform/pc/console.h"
-#include "platform/sdl/keyboard.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/sdl/scaler.h"
+#include "frontends/window/scaler.h"
 
 namespace {
 

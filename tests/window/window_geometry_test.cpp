@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/window_geometry.h"
+#include "frontends/window/window_geometry.h"
 
 namespace {
 
