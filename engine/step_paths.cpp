@@ -15,6 +15,8 @@ const StepKernels* ActiveStepKernels = &ScalarStepKernels;
 
 bool BitSlicedStepUsable = false;
 alignas(64) std::uint8_t BitPlanes[BitPlaneCount][BitPlaneStride];
+const std::uint8_t* KeptPlanesField = nullptr;
+int KeptPlanesPair = 0;
 
 namespace {
 
@@ -155,7 +157,12 @@ bool SameGenerations(const StepKernels& kernels, StepVariant variant, const Step
 
 } // namespace
 
+void ForgetKeptPlanes() {
+    KeptPlanesField = nullptr;
+}
+
 void RunGeneration(const StepKernels& kernels, StepVariant variant) {
+    ForgetKeptPlanes();
     switch (variant) {
     case StepVariant::Buffered:
         kernels.step_buffered();
@@ -167,6 +174,15 @@ void RunGeneration(const StepKernels& kernels, StepVariant variant) {
         kernels.word_horizontal_pass();
         kernels.word_vertical_pass();
         break;
+    }
+}
+
+void RunGenerations(const StepKernels& kernels, StepVariant variant, int generations) {
+    if (kernels.generations_in_planes(variant, generations)) {
+        return;
+    }
+    for (int g = 0; g < generations; ++g) {
+        RunGeneration(kernels, variant);
     }
 }
 
@@ -199,6 +215,7 @@ bool KernelsPassSelfCheck(const StepKernels& kernels) {
 }
 
 void ChooseStepPath() {
+    ForgetKeptPlanes();
     PrepareStepSlices();
     BitSlicedStepUsable = TablesAreAsBuilt();
     if (ForcedPath) {

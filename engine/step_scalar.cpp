@@ -227,6 +227,11 @@ void WordVerticalPassScalar() {
     VerticalPass<WordsPerRow, WordEndWord, false>(ScreenBuffer);
 }
 
+// The tables' step has no planes: always generation by generation.
+bool NoGenerationsInPlanes(StepVariant, int) {
+    return false;
+}
+
 } // namespace
 
 void ChainHorizontalPassOfStep(const std::uint8_t* source) {
@@ -238,7 +243,9 @@ void ChainHorizontalPassOfWord(const std::uint8_t* source) {
 }
 
 const StepKernels ScalarStepKernels = {StepBufferedScalar, StepDirectScalar,
-                                       WordHorizontalPassScalar, WordVerticalPassScalar};
+                                       WordHorizontalPassScalar, WordVerticalPassScalar,
+                                       BitSlicedRun<ScalarPlanes>};
 
 const StepKernels TableStepKernels = {StepBufferedByTables, StepDirectByTables,
-                                      WordHorizontalPassScalar, WordVerticalPassScalar};
+                                      WordHorizontalPassScalar, WordVerticalPassScalar,
+                                      NoGenerationsInPlanes};
