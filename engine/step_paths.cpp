@@ -155,6 +155,43 @@ bool SameGenerations(const StepKernels& kernels, StepVariant variant, const Step
     return true;
 }
 
+// Groups of generations as the run loop runs them, by `kernels` with their planes kept from group
+// to group, against the tables' step generation by generation, compared after each group; with
+// `turn_unclean` a word of both turns unclean after the first, the planes forgotten as the end of
+// a run forgets them.
+constexpr int CheckGroups = 4;
+constexpr int CheckGroupGenerations = 3;
+StepArrays ReferenceGroups[CheckGroups];
+
+bool SameGroups(const StepKernels& kernels, StepVariant variant, const StepArrays& start,
+                bool turn_unclean) {
+    Put(start);
+    for (int group = 0; group < CheckGroups; ++group) {
+        for (int g = 0; g < CheckGroupGenerations; ++g) {
+            RunGeneration(TableStepKernels, variant);
+        }
+        Capture(ReferenceGroups[group]);
+        if (turn_unclean && group == 0) {
+            MarkOneWord(ReferenceGroups[group]);
+            Put(ReferenceGroups[group]);
+        }
+    }
+    Put(start);
+    for (int group = 0; group < CheckGroups; ++group) {
+        RunGenerations(kernels, variant, CheckGroupGenerations);
+        if (turn_unclean && group == 0) {
+            ForgetKeptPlanes();
+            Capture(TriedArrays);
+            MarkOneWord(TriedArrays);
+            Put(TriedArrays);
+        }
+        if (!Matches(ReferenceGroups[group], variant)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void ForgetKeptPlanes() {
@@ -208,7 +245,10 @@ bool KernelsPassSelfCheck(const StepKernels& kernels) {
     for (const StepVariant variant : AllStepVariants) {
         same = same && SameGenerations(kernels, variant, CleanArrays, false) &&
                SameGenerations(kernels, variant, CleanArrays, true) &&
-               SameGenerations(kernels, variant, NoiseArrays, false);
+               SameGenerations(kernels, variant, NoiseArrays, false) &&
+               SameGroups(kernels, variant, CleanArrays, false) &&
+               SameGroups(kernels, variant, CleanArrays, true) &&
+               SameGroups(kernels, variant, NoiseArrays, false);
     }
     Put(ProgramArrays);
     return same;

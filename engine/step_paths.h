@@ -33,8 +33,9 @@ StepPath ActiveStepPath();
 bool StepPathTakesTables(StepPath path);
 
 // Generations of each variant on fixed fields, compared with the tables' step: a clean field, the
-// same field once one word has turned unclean, and a field of noise. The shared arrays are put
-// back afterwards. The automatic choice takes only a path that passes it.
+// same field once one word has turned unclean, and a field of noise; one at a time, and in groups
+// as the run loop runs them, with the planes kept between groups. The shared arrays are put back
+// afterwards. The automatic choice takes only a path that passes it.
 bool StepPathPassesSelfCheck(StepPath path);
 
 // Called by the table builders: the vector paths take slices of the tables when they are
