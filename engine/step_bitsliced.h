@@ -39,9 +39,8 @@
 // Set by ChooseStepPath.
 extern bool BitSlicedStepUsable;
 
-// Pairs of live planes, even and odd: a generation reads one pair and writes the next. Four, so
-// that a group of three generations ends on another pair than the one it started from.
-constexpr int PlanePairs = 4;
+// Two pairs of live planes, even and odd: a generation reads one pair and writes the other.
+constexpr int PlanePairs = 2;
 constexpr int BitPlaneCount = 2 * PlanePairs;
 
 constexpr int BitPlaneBytes = EvenBankBytes / 8; // 1000: one bit a field byte
@@ -165,29 +164,16 @@ template <class P> void StoreBytes(std::uint8_t* out, typename P::Vector cells, 
     std::memcpy(out + from, bytes + from, static_cast<std::size_t>(to - from));
 }
 
-// How much of the field an unpack writes: every block of rows 1 to 96, or only those whose planes
-// differ from the pair that the field already holds.
-enum class Unpacking { Whole, Changed };
-
-// Pair `pair` into rows 1 to 96 of `state` and, with kMirror, of the screen; with
-// Unpacking::Changed only the blocks where it differs from pair `held`. The blocks lie on whole
-// blocks of the (aligned) arrays, so that no store splits a cache line; where rows 1 to 96 begin
-// and end inside a block, its first and last blocks store only their part.
-template <class P, bool kMirror, Unpacking kUnpacking>
-void UnpackPlanes(std::uint8_t* state, int pair, int held) {
+// Pair `pair` into rows 1 to 96 of `state` and, with kMirror, of the screen: every block, which
+// measures faster than comparing with the pair before and writing only the blocks that changed.
+// The blocks lie on whole blocks of the (aligned) arrays, so that no store splits a cache line;
+// where rows 1 to 96 begin and end inside a block, its first and last blocks store only their
+// part.
+template <class P, bool kMirror> void UnpackPlanes(std::uint8_t* state, int pair) {
     constexpr int kBytes = P::FieldBytes;
     const std::uint8_t* even = EvenPlane(pair);
     const std::uint8_t* odd = OddPlane(pair);
-    const std::uint8_t* held_even = EvenPlane(held);
-    const std::uint8_t* held_odd = OddPlane(held);
     const auto put = [&](int b, int from, int to) {
-        if constexpr (kUnpacking == Unpacking::Changed) {
-            constexpr auto kPlaneBytes = static_cast<std::size_t>(kBytes / 8);
-            if (std::memcmp(even + b / 8, held_even + b / 8, kPlaneBytes) == 0 &&
-                std::memcmp(odd + b / 8, held_odd + b / 8, kPlaneBytes) == 0) {
-                return;
-            }
-        }
         const typename P::Vector cells = P::Unpack(even + b / 8, odd + b / 8);
         StoreBytes<P>(state + b, cells, from, to);
         if constexpr (kMirror) {
@@ -215,7 +201,7 @@ template <class P, bool kMirror> bool BitSlicedGeneration(std::uint8_t* state) {
         return false;
     }
     NextPass<P>(0, 1);
-    UnpackPlanes<P, kMirror, Unpacking::Whole>(state, 1, 0);
+    UnpackPlanes<P, kMirror>(state, 1);
     return true;
 }
 
@@ -224,8 +210,7 @@ template <class P, bool kMirror> bool BitSlicedGeneration(std::uint8_t* state) {
 // kept from the last call still hold `state`), unpacked once, and the planes kept. False, and
 // nothing written, where BitSlicedGeneration would give way to the tables.
 template <class P, bool kMirror> bool BitSlicedGenerations(std::uint8_t* state, int generations) {
-    const bool kept = KeptPlanesField == state;
-    if (!kept) {
+    if (KeptPlanesField != state) {
         if (!BitSlicedStepUsable || !PackLivePlanes<P>(state)) {
             return false;
         }
@@ -241,22 +226,12 @@ template <class P, bool kMirror> bool BitSlicedGenerations(std::uint8_t* state, 
         KeptPlanesField = state;
         KeptPlanesPair = 0;
     }
-    const int start = KeptPlanesPair;
-    int pair = start;
     for (int g = 0; g < generations; ++g) {
-        const int next = (pair + 1) % PlanePairs;
-        NextPass<P>(pair, next);
-        pair = next;
+        const int next = 1 - KeptPlanesPair;
+        NextPass<P>(KeptPlanesPair, next);
+        KeptPlanesPair = next;
     }
-    KeptPlanesPair = pair;
-    // Kept planes are what both copies of the field hold, as long as the pass has not written
-    // over them; freshly packed ones may differ from the screen (the buffered step's mirror),
-    // which is then written whole.
-    if (kept && generations < PlanePairs) {
-        UnpackPlanes<P, kMirror, Unpacking::Changed>(state, pair, start);
-    } else {
-        UnpackPlanes<P, kMirror, Unpacking::Whole>(state, pair, start);
-    }
+    UnpackPlanes<P, kMirror>(state, KeptPlanesPair);
     return true;
 }
 
