@@ -8,6 +8,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
+#include "platform/pictures/gif_recorder.h"
 #include "platform/screen/screen_buffer.h"
 #include "ui/program.h"
 
@@ -19,6 +20,7 @@
 
 namespace {
 WebPage page;
+std::optional<HandedPattern> start; // the pattern of the page's link
 } // namespace
 
 extern "C" {
@@ -54,6 +56,33 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_drop_file(const char* name, const char* by
     }
 }
 
+// Before main: the field opens on the pattern `text` (`length` bytes), as on a FILE named on the
+// window's command line.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_start_with(const char* text, int length) {
+    start = PatternFromText(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// Pattern text from the clipboard, `length` bytes.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_paste(const char* text, int length) {
+    page.Paste(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_copy() {
+    page.AskForCopy();
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_save_picture() {
+    page.SavePicture();
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_record() {
+    page.StartOrStopRecording();
+}
+
+EMSCRIPTEN_KEEPALIVE int vivarix_web_recording() {
+    return GifRecordingActive();
+}
+
 // What the program waits for (WebPage::Wanted).
 EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
     return page.wanted();
@@ -85,7 +114,8 @@ int main() {
     SetCollectionFolder("/collection");
     page.ShowPace();
     InstallFrontEnd(&page);
-    const int exit_code = RunVivarix(std::nullopt);
+    const int exit_code = RunVivarix(start);
+    page.EndRecording();
     InstallFrontEnd(nullptr);
     vivarix_web_ended(exit_code);
     return exit_code;
