@@ -34,7 +34,7 @@ export function takePicture(indexes, width, height, colors, name) {
 // The screen as it stands, as a PNG file named as the window names its pictures.
 export function pictureFile() {
   made = null;
-  Module._vivarix_web_save_picture(); // hands takePicture the picture before it returns
+  Module._vivarix_web_picture(); // hands takePicture the picture before it returns
   const {canvas: picture, name} = made;
   return new Promise(resolve => picture.toBlob(resolve, 'image/png'))
       .then(blob => new File([blob], name, {type: 'image/png'}));

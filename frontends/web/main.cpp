@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_copy() {
     page.AskForCopy();
 }
 
-EMSCRIPTEN_KEEPALIVE void vivarix_web_save_picture() {
+EMSCRIPTEN_KEEPALIVE void vivarix_web_picture() {
     page.SavePicture();
 }
 
@@ -110,6 +110,7 @@ int main() {
     // Emscripten's umask starts at 0777, which would leave every file the program writes
     // unreadable, to the program too; a desktop's usual mask instead.
     umask(022);
+    mkdir(WebPage::CaptureFolder, 0755);
     // Where the page's file system holds the shipped collection.
     SetCollectionFolder("/collection");
     page.ShowPace();

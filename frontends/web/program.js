@@ -13,8 +13,9 @@ const endedLine = document.getElementById('ended');
 // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
 // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
 // 'ended'; when the program first waited, which is when the title page shows; how many
-// dropped files and pasted texts the program has been handed; how many pictures it has shown; and which build
-// of the program the page loaded. The page's other parts add what the program calls (page.js).
+// dropped files and pasted texts the program has been handed; how many pictures it has shown;
+// and which build of the program the page loaded. The page's other parts add what the program
+// calls (page.js).
 export const page = {
   state: 'loading',
   build: null,

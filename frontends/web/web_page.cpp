@@ -49,12 +49,11 @@ std::uint32_t shown_border = 0;
 IndexedPicture indexed;                                   // what SavePicture hands over
 std::uint8_t picture43[Picture43Width * Picture43Height]; // 1.2 MB: static, not on the stack
 
-// Pictures and recordings are made in the page's memory, in a folder of their own, and handed to
-// the page to download under their names.
-const std::filesystem::path CaptureFolder = "/pictures";
+// Pictures and recordings are made in the page's memory, in a folder of their own (main makes
+// it), and handed to the page to download under their names.
+const std::filesystem::path CaptureFolder = WebPage::CaptureFolder;
 
 std::string NewCaptureName(std::string_view extension) {
-    std::filesystem::create_directories(CaptureFolder);
     return NewCaptureFile(CaptureFolder, std::time(nullptr), extension).string();
 }
 

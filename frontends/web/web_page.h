@@ -38,6 +38,7 @@ class WebPage final : public PacedFrontEnd {
     // Ctrl+Shift+F5: starts a recording of what the page shows, or stops it and hands the page
     // the GIF file to download.
     void StartOrStopRecording();
+    static constexpr const char* CaptureFolder = "/pictures"; // in the page's memory
     // A recording going on when the program ends is stopped and handed over whole.
     void EndRecording();
 
