@@ -187,8 +187,10 @@ void WebPage::StartOrStopRecording() {
     }
     const std::string path = NewCaptureName("gif");
     RenderPicture(picture);
+    // The page's folder is its own: the free name NewCaptureName found stays free, and its file
+    // system cannot make a second link, which naming a new capture without replacing takes.
     if (StartGifRecording(path, picture, ClockSeconds(), GifSizeLimitBytes,
-                          CaptureNaming::NewCapture)) {
+                          CaptureNaming::Replace)) {
         ShowTitleBar();
     } else {
         HandRecording(SavedOrWhyNot(path, GifRecordingProblem()));

@@ -170,21 +170,27 @@ test('Ctrl+F5 and Picture download the runner\'s 4:3 picture, and never reload t
   });
 });
 
-// The menus the recording shows, each for a while: the main menu, the Edit menu, the Color
-// menu and back.
-const recordedKeys = ['x', 'e', 'F1', 'c', 'Escape'];
+// The menus the recording shows, each for a while: the main menu, the Edit menu, the main menu,
+// the Color menu and back; twice, started and stopped by the keys and the button.
+const recordedKeys = ['Escape', 'e', 'F1', 'c', 'Escape'];
+const runnerKey = key => ({Escape: '{Esc}', F1: '{F1}'}[key] ?? key);
 
 test('Ctrl+Shift+F5 and Record make the GIF the window\'s recorder makes of the same screens',
      async () => {
   const folder = scratchFolder('recording');
-  const gif = path.join(folder, 'runner.gif');
-  runScript(`x{record ${gif}}e{F1}c{Esc}{stop}x`, folder);
+  // Each screen as the runner shows it, which the window's recording shows for as long as it
+  // was on the screen: here for 150 ms each, well over the shortest frame a GIF may have.
+  const shots = [0, 1].map(round => recordedKeys.map((_, i) => path.join(folder,
+                                                                         `screen-${round}-${i}.png`)));
+  runScript(shots.flatMap(round => recordedKeys.map((key, i) => runnerKey(key) +
+                                                                `{shot43 ${round[i]}}`))
+                .join('') + 'x', folder);
   await withPage(Desktop, async page => {
     await openPage(page, harness.url);
     const recordings = [];
     for (const [startWith, stopWith] of [['Control+Shift+F5', {button: 'Record'}],
                                          [{button: 'Record'}, 'Control+Alt+F5']]) {
-      await page.keyboard.press('Escape');
+      await page.keyboard.press(recordedKeys[0]);
       await waitForReading(page);
       const press = async key => {
         if (key.button) {
@@ -212,19 +218,18 @@ test('Ctrl+Shift+F5 and Record make the GIF the window\'s recorder makes of the 
       recordings.push([file, took]);
       assert.match(await page.locator('#status').textContent(), /saved vivarix-.*\.gif/);
     }
-    const decoded = await decodedFrames(page, [[gif, 'image/gif'],
-                                               ...recordings.map(([file]) => [file, 'image/gif'])]);
-    const runnerFrames = decoded[0];
-    assert.equal(runnerFrames.length, recordedKeys.length, 'the runner\'s frames');
-    decoded.slice(1).forEach((frames, i) => {
-      assert.deepEqual(frames.map(frame => frame.digest), runnerFrames.map(frame => frame.digest),
-                       `recording ${i}: not the runner's frames`);
+    const decoded = await decodedFrames(page, recordings.map(([file]) => [file, 'image/gif']));
+    for (const [i, frames] of decoded.entries()) {
+      const screens = (await decodedFrames(page, shots[i].map(shot => [shot, 'image/png'])))
+                          .map(([screen]) => screen);
+      assert.deepEqual(frames.map(frame => frame.digest), screens.map(screen => screen.digest),
+                       `recording ${i}: not the runner's screens`);
       assert.ok(frames.every(frame => frame.width === 1280 && frame.height === 960));
       // Each frame as long as its screen was shown, at the page's own pace.
       const shown = frames.reduce((ms, frame) => ms + frame.ms, 0);
       assert.ok(Math.abs(shown - recordings[i][1]) < 400, `${shown} ms of ${recordings[i][1]}`);
       assert.ok(frames.slice(0, -1).every(frame => frame.ms >= 100), 'a frame too short');
-    });
+    }
   });
 });
 
@@ -354,7 +359,7 @@ test('the installed page opens pattern files and takes what other apps share', a
 
   // A file shared from another app: the form the share target posts, kept by the offline
   // worker for the page that opens after it.
-  const sharedSteps = [{name: 'shared text placed', keys: 'x' + pasted(Glider) + '{Up} '},
+  const sharedSteps = [{name: 'shared text placed', keys: pasted(Glider) + '{Up} '},
                        {name: 'a shared file placed', keys: '{drop boat.cells}{Left} '}];
   const expectedShared = runnerDumps(sharedSteps, folder);
   await withPage(Desktop, async page => {
@@ -377,8 +382,7 @@ test('the installed page opens pattern files and takes what other apps share', a
                        page.evaluate(() => document.querySelector('form').submit())]);
     await waitForReading(page);
     assert.equal(new URL(page.url()).hash, '');
-    // The title page first: then the text and the file, handed as they came.
-    await page.keyboard.press('x');
+    // Handed to the title page as they came: the text first, then the file.
     await page.waitForFunction(() => window.vivarix.filesDropped === 1);
     await waitForReading(page);
     const memories = await typeSteps(page, [{name: 'the text placed', keys: '{Up} '},
