@@ -359,8 +359,8 @@ test('the installed page opens pattern files and takes what other apps share', a
 
   // A file shared from another app: the form the share target posts, kept by the offline
   // worker for the page that opens after it.
-  const sharedSteps = [{name: 'shared text placed', keys: pasted(Glider) + '{Up} '},
-                       {name: 'a shared file placed', keys: '{drop boat.cells}{Left} '}];
+  const sharedSteps = [{name: 'shared text placed', keys: pasted(Glider) + '{drop boat.cells}{Up} '},
+                       {name: 'the shared file placed after it', keys: '{Left} '}];
   const expectedShared = runnerDumps(sharedSteps, folder);
   await withPage(Desktop, async page => {
     await openPage(page, harness.url);

@@ -412,7 +412,9 @@ test('on a desktop the strip is away and the help line can be hidden for good', 
 // ---- Offline ----
 
 const OfflineFiles = ['index.html', 'page.js', 'program.js', 'picture.js', 'sound.js', 'keys.js',
-                      'touch.js', 'typing.js', 'files.js', 'numbers.js', 'vivarix.webmanifest',
+                      'touch.js', 'typing.js', 'files.js', 'numbers.js', 'status.js',
+                      'clipboard.js', 'captures.js', 'links.js', 'share.js', 'giflib-copyright.txt',
+                      'vivarix.webmanifest',
                       'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data', 'vivarix-web-scalar.js', 'vivarix-web-scalar.wasm',
