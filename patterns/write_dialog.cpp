@@ -1,4 +1,4 @@
-// The save dialog: a description, a name, the area's corner and its extent, then the file in
+// The write dialog: a description, a name, the area's corner and its extent, then the file in
 // the format the name's ending chooses.
 
 #include <optional>
@@ -9,8 +9,8 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/file_dialog.h"
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/console.h"
 #include "platform/whole_file/whole_file.h"
@@ -42,13 +42,14 @@ void WriteLifeFile() {
     if (!description) {
         return;
     }
-    LifPattern pattern;
+    Pattern pattern;
     pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
     // An empty line completes to ".LIF", a hidden file, and so does a folder's name ("X\" or
-    // "X/"); a name cut to 12 characters may lose the ending that chooses its format: the name
-    // field is shown again, on the next row, until a name is typed that is written as it says,
-    // below the reason when a folder's name or a cut one was typed.
+    // "X/"); "." and ".." name folders as they stand; a name cut to 12 characters may lose the
+    // ending that chooses its format: the name field is shown again, on the next row, until a
+    // name is typed that is written as it says, below the reason when a folder's name or a cut
+    // one was typed.
     const std::string hidden = CompleteLifName("");
     std::optional<AskedName> asked;
     for (;;) {
@@ -60,7 +61,9 @@ void WriteLifeFile() {
         // npos + 1: a name without a folder is a file's name from its start.
         const std::size_t file_start = asked->name.find_last_of("\\/") + 1;
         const std::string_view file = std::string_view(asked->name).substr(file_start);
-        if (problem.empty() && file_start != 0 && (file.empty() || file == hidden)) {
+        const bool folder =
+            file == "." || file == ".." || (file_start != 0 && (file.empty() || file == hidden));
+        if (problem.empty() && folder) {
             problem = FolderNameReason;
         }
         if (problem.empty() && file != hidden) {

@@ -53,9 +53,26 @@ bool has_start_pattern = false;
 bool copy_requested = false;
 BoundedQueue<FieldRequest, FieldRequestSlots> field_requests;
 
+// A count as a reader takes it in at a glance: "1,104", "16,000".
+const char* GroupedDigits(std::int64_t n, char (&out)[32]) {
+    char digits[24];
+    const int count = std::snprintf(digits, sizeof digits, "%" PRId64, n);
+    int o = 0;
+    for (int i = 0; i < count; ++i) {
+        out[o++] = digits[i];
+        const int left = count - 1 - i;
+        if (left > 0 && left % 3 == 0 && digits[i] != '-') {
+            out[o++] = ',';
+        }
+    }
+    out[o] = '\0';
+    return out;
+}
+
 } // namespace
 
 std::int64_t FieldGeneration = 0;
+int FieldPeriod = 0;
 
 HandedPattern PatternFromFile(const std::string& path) {
     HandedPattern pattern;
@@ -88,6 +105,7 @@ void ResetDesktop() {
     copy_requested = false;
     field_requests.Clear();
     FieldGeneration = 0;
+    FieldPeriod = 0;
 }
 
 void SetStartPattern(HandedPattern pattern) {
@@ -166,10 +184,17 @@ void ShowFieldNotice(const char* text) {
     CurrentFrontEnd().FieldNotice(text);
 }
 
-bool FieldStatusLine::Set(std::int64_t generation, int cells) {
+bool FieldStatusLine::Set(std::int64_t generation, int cells, int period) {
     char text[sizeof text_];
-    std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s", generation, cells,
-                  cells == 1 ? "" : "s");
+    char generation_digits[32];
+    char cell_digits[32];
+    const int length = std::snprintf(text, sizeof text, "generation %s, %s cell%s",
+                                     GroupedDigits(generation, generation_digits),
+                                     GroupedDigits(cells, cell_digits), cells == 1 ? "" : "s");
+    if (period != 0) {
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ", period %d",
+                      period);
+    }
     generation_ = generation;
     if (std::strcmp(text, text_) == 0) {
         return false;
@@ -190,5 +215,5 @@ bool FieldStatusLine::CatchUp() {
     if (FieldGeneration == generation_ || text_[0] == '\0') {
         return false;
     }
-    return Set(FieldGeneration, count_cells_());
+    return Set(FieldGeneration, count_cells_(), FieldPeriod);
 }
