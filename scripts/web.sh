@@ -29,10 +29,10 @@ giflib=$cache/giflib-$GiflibVersion
 if [ ! -f "$giflib/gif_lib.h" ]; then
   apt_dir=$cache/apt
   rm -rf "$apt_dir" "$giflib"
-  mkdir -p "$apt_dir/lists/partial"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   echo 'deb-src http://deb.debian.org/debian bookworm main' >"$apt_dir/sources.list"
   apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o "Dir::State::Lists=$apt_dir/lists")
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
   apt-get "${apt_options[@]}" update >/dev/null
   (cd "$apt_dir" && apt-get "${apt_options[@]}" source --download-only giflib >/dev/null)
   dpkg-source -x "$apt_dir"/giflib_"$GiflibVersion"-*.dsc "$giflib" >/dev/null
