@@ -9,9 +9,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
-import {assertSameMemory, findChromium, network, openPage as openAt, pageFolder, Phone, pressesOf,
-        repeat, runnerDumps, start, stop, tapCell, typeSteps as typeAt, until, waitForReading,
-        watchErrors}
+import {assertSameMemory, dropFiles, findChromium, network, openPage as openAt, pageFolder, Phone,
+        pressesOf, repeat, runnerDumps, start, stop, tapCell, typeSteps as typeAt, until,
+        waitForReading, watchErrors}
     from './harness.mjs';
 
 // A pattern of the user's in another format than .LIF, brought in through the page's button.
@@ -278,7 +278,7 @@ test('Ctrl+Z, Ctrl+R and a drop while the field runs act at once', async () => {
     assert.equal(await page.title(), 'VIVARIX - 1x - generation 0, 12 cells', name);
   }
   await run();
-  await dropFiles(folder, ['boat.rle']);
+  await dropFiles(page, folder, ['boat.rle']);
   const placing = await page.evaluate(() => window.vivarix.displayMemory());
   await page.keyboard.press('Escape');
   await waitForReading(page);
