@@ -40,6 +40,11 @@ int StartRow(const LifPattern& pattern) {
     return (BottomRow + 1) / 2 - pattern.height / 2;
 }
 
+void BoxAtCell(int x, int y, const LifPattern& pattern, int& x0, int& y0) {
+    x0 = IsFullWidth(pattern) ? 0 : std::clamp(x - pattern.width / 2, 1, LifColumns - 1 - pattern.width);
+    y0 = std::clamp(y - pattern.height / 2, TopRow, BottomRow - pattern.height);
+}
+
 std::string CompleteLifName(std::string_view typed) {
     std::string name(typed.substr(0, DosNameLength));
     if (name.find('.') == std::string::npos) {

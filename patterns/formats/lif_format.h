@@ -37,6 +37,9 @@ bool BoxFits(int x0, int y0, const LifPattern& pattern);
 int StartColumn(const LifPattern& pattern);
 int StartRow(const LifPattern& pattern);
 
+// Where a tap on grid cell (x, y) stands the box: centred on the cell, as near as it fits.
+void BoxAtCell(int x, int y, const LifPattern& pattern, int& x0, int& y0);
+
 // A typed name as a file name: its first 12 characters; when no "." is anywhere in it,
 // ".LIF" is appended and the result cut to 12 characters again.
 std::string CompleteLifName(std::string_view typed);
