@@ -1,10 +1,10 @@
-// The program in a web page-> The page's scripts mount the program's folder from the browser's
+// The program in a web page. The page's scripts mount the program's folder from the browser's
 // storage before main runs, and call the exported functions below from their key and drop
 // handlers.
 
 #include "frontends/web/page_numbers.h"
 #include "frontends/web/taps.h"
-#include "frontends/web/web_page->h"
+#include "frontends/web/web_page.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pc/files.h"
 #include "platform/pc/console.h"

@@ -75,6 +75,19 @@ export function endProgram(exitCode) {
   endedLine.hidden = false;
 }
 
+// Start again, after Quit: the program anew from its title page, in the same page, over the
+// same folder.
+export function startAgain() {
+  if (!ended) {
+    return;
+  }
+  ended = false;
+  page.exitCode = null;
+  page.state = 'running';
+  endedLine.hidden = true;
+  Module._main(0, 0);
+}
+
 export function hasEnded() {
   return ended;
 }
