@@ -103,7 +103,7 @@ bool MainMenu() {
             break;
         case MenuInput::FieldBack:
         case MenuInput::Tap: // none: this menu takes no taps
-            break; // the restore shows it, and the menu is drawn over it again
+            break;           // the restore shows it, and the menu is drawn over it again
         }
         RestoreScreen();
     }

@@ -25,7 +25,7 @@ class WebPage final : public PacedFrontEnd {
     void PostExtended(std::uint8_t scan_code);
     void PostNamedKey(std::string_view name); // a name the console does not know posts nothing
     void AskForField(FieldRequest request);   // Ctrl+Z, Ctrl+Y, Ctrl+R
-    void PostTap(PictureTap tap);              // where the program takes taps (TakingTaps)
+    void PostTap(PictureTap tap);             // where the program takes taps (TakingTaps)
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
     // One the browser could not read: gone since it was dropped, or a folder.

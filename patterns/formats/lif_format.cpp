@@ -41,7 +41,9 @@ int StartRow(const LifPattern& pattern) {
 }
 
 void BoxAtCell(int x, int y, const LifPattern& pattern, int& x0, int& y0) {
-    x0 = IsFullWidth(pattern) ? 0 : std::clamp(x - pattern.width / 2, 1, LifColumns - 1 - pattern.width);
+    x0 = IsFullWidth(pattern)
+             ? 0
+             : std::clamp(x - pattern.width / 2, 1, LifColumns - 1 - pattern.width);
     y0 = std::clamp(y - pattern.height / 2, TopRow, BottomRow - pattern.height);
 }
 

@@ -346,7 +346,7 @@ test('a phone plays by touch alone, title page to Quit, upright and on its side'
     const fits = await phone.evaluate(() => [document.documentElement.scrollWidth,
                                              document.documentElement.scrollHeight]);
     assert.deepEqual(fits, [Phone.viewport.width, Phone.viewport.height]);
-    const names = await phone.locator('#strip button').allTextContents();
+    const names = await phone.locator('#strip button:not([hidden])').allTextContents();
     assert.deepEqual(names.map(name => name.trim()), StripKeys);
     for (const name of StripKeys) {
       const button = phone.getByRole('button', {name, exact: true});
@@ -412,7 +412,7 @@ test('on a desktop the strip is away and the help line can be hidden for good', 
 // ---- Offline ----
 
 const OfflineFiles = ['index.html', 'page.js', 'program.js', 'picture.js', 'sound.js', 'keys.js',
-                      'touch.js', 'typing.js', 'files.js', 'numbers.js', 'vivarix.webmanifest',
+                      'touch.js', 'typing.js', 'files.js', 'status.js', 'numbers.js', 'vivarix.webmanifest',
                       'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data', 'vivarix-web-scalar.js', 'vivarix-web-scalar.wasm',
