@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::string FullRle() {
 }
 
 void BM_Read(benchmark::State& state, const char* name, const std::string& text) {
-    LifPattern pattern;
+    Pattern pattern;
     for (auto _ : state) {
         std::string reason = ParsePatternFile(name, text, pattern);
         benchmark::DoNotOptimize(reason);
@@ -74,23 +74,23 @@ void BM_Read(benchmark::State& state, const char* name, const std::string& text)
 
 const std::string LifText = FullLif();
 const std::string RleText = FullRle();
-const std::string CellsText = FullPicture("!Name: Checkerboard\r\n", '.', 'O');
+const std::string PlaintextText = FullPicture("!Name: Checkerboard\r\n", '.', 'O');
 const std::string Life105Text = FullPicture("#Life 1.05\r\n#P -80 -50\r\n", '.', '*');
 const std::string Life106Text = FullLife106();
-const std::string CopiedCellsText = FullPicture("!Name:\xC2\xA0"
-                                                "Checkerboard\xC2\xA0\r\n",
-                                                '.', 'O');
+const std::string CopiedPlaintextText = FullPicture("!Name:\xC2\xA0"
+                                                    "Checkerboard\xC2\xA0\r\n",
+                                                    '.', 'O');
 const std::string HostileRle = "x = 0, y = 0\r\n" + std::string(10000, '9') + "o!";
 
 BENCHMARK_CAPTURE(BM_Read, Lif, "FULL.LIF", LifText);
 BENCHMARK_CAPTURE(BM_Read, Rle, "FULL.RLE", RleText);
-BENCHMARK_CAPTURE(BM_Read, Cells, "FULL.CELLS", CellsText);
+BENCHMARK_CAPTURE(BM_Read, Plaintext, "FULL.CELLS", PlaintextText);
 BENCHMARK_CAPTURE(BM_Read, Life105, "FULL.LIF", Life105Text);
 BENCHMARK_CAPTURE(BM_Read, Life106, "FULL.LIF", Life106Text);
 BENCHMARK_CAPTURE(BM_Read, HostileRleCount, "HOSTILE.RLE", HostileRle);
 // The content tells the format whatever the name; copied text has its no-break spaces.
 BENCHMARK_CAPTURE(BM_Read, RleNamedTxt, "FULL.TXT", RleText);
 BENCHMARK_CAPTURE(BM_Read, Life106Bare, "FULL.TXT", Life106Text.substr(Life106Text.find('\n') + 1));
-BENCHMARK_CAPTURE(BM_Read, CopiedCells, "", CopiedCellsText);
+BENCHMARK_CAPTURE(BM_Read, CopiedPlaintext, "", CopiedPlaintextText);
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
+#include "platform/dos_text/visible_text.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct Extent {
     int height = 1;
 };
 
-Extent CellExtent(const LifPattern& pattern) {
+Extent CellExtent(const Pattern& pattern) {
     Extent extent;
     for (int dy = 0; dy < LifRows; ++dy) {
         for (int dx = 0; dx < LifColumns; ++dx) {
@@ -44,7 +45,7 @@ const FuzzFormat FuzzFormats[] = {
 };
 // clang-format on
 
-// The names the save dialog writes each format under, read back by the same name.
+// The names the write dialog writes each format under, read back by the same name.
 constexpr std::string_view WrittenNames[] = {"FUZZ.LIF", "FUZZ.RLE", "FUZZ.CELLS"};
 
 // Blanks and control characters around a description are not kept by the formats that hold it
@@ -61,9 +62,9 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // The pattern moved so that its leftmost live column and topmost live row are offset 0.
-LifPattern AtOrigin(const LifPattern& pattern) {
+Pattern AtOrigin(const Pattern& pattern) {
     Extent extent = CellExtent(pattern);
-    LifPattern moved;
+    Pattern moved;
     moved.description = pattern.description;
     for (int dy = extent.top; dy < LifRows; ++dy) {
         for (int dx = extent.left; dx < LifColumns; ++dx) {
@@ -75,19 +76,19 @@ LifPattern AtOrigin(const LifPattern& pattern) {
     return moved;
 }
 
-// Written in every format the save dialog writes and read back as the load dialog reads that
+// Written in every format the write dialog writes and read back as the read dialog reads that
 // name, the pattern must come back: .LIF with its offsets and description as they were, RLE
 // and plaintext with the cells at the origin and the description trimmed.
-std::string CheckWriting(const LifPattern& pattern) {
+std::string CheckWriting(const Pattern& pattern) {
     for (std::string_view name : WrittenNames) {
         std::string written = FormatPatternFile(name, pattern);
-        LifPattern again;
+        Pattern again;
         std::string reason = ParsePatternFile(name, written, again);
         if (!reason.empty()) {
             return std::string(name) + ": the written pattern does not read: " + reason;
         }
         bool lif = WrittenFormatOf(name) == PatternFormat::Lif;
-        LifPattern expected = lif ? pattern : AtOrigin(pattern);
+        Pattern expected = lif ? pattern : AtOrigin(pattern);
         std::string blanked = BlankedText(pattern.description);
         std::string_view description =
             lif ? std::string_view(pattern.description) : Trimmed(blanked);
@@ -115,17 +116,17 @@ std::string CheckNameCompletion(std::string_view typed) {
     if (CompleteLifName(name) != name) {
         return "completing a completed name changes it";
     }
-    // What the save dialog writes under a name, the load dialog reads in that format.
+    // What the write dialog writes under a name, the read dialog reads in that format.
     if (FormatOf(name, "") != WrittenFormatOf(name)) {
-        return "the load dialog reads a written name in another format";
+        return "the read dialog reads a written name in another format";
     }
     return {};
 }
 
 namespace {
 
-bool SameReading(const std::string& reason, const LifPattern& pattern, const std::string& other,
-                 const LifPattern& other_pattern) {
+bool SameReading(const std::string& reason, const Pattern& pattern, const std::string& other,
+                 const Pattern& other_pattern) {
     return reason == other &&
            (!reason.empty() || (pattern.description == other_pattern.description &&
                                 pattern.live == other_pattern.live));
@@ -135,12 +136,12 @@ bool SameReading(const std::string& reason, const LifPattern& pattern, const std
 // another one reads as a name without an ending does; and a file byte for byte as the .LIF
 // writer gives it reads as .LIF under a .LIF name.
 std::string CheckContentChoice(std::string_view content) {
-    LifPattern plain;
+    Pattern plain;
     std::string plain_reason = ParsePatternFile("FUZZ", content, plain);
     PatternFormat shown = FormatOf("FUZZ.RLE", content);
     if (shown == FormatOf("FUZZ.CELLS", content)) {
         for (std::string_view name : {"FUZZ.LIF", "FUZZ.RLE", "FUZZ.CELLS"}) {
-            LifPattern pattern;
+            Pattern pattern;
             std::string reason = ParsePatternFile(name, content, pattern);
             if (WrittenFormatOf(name) != shown &&
                 !SameReading(reason, pattern, plain_reason, plain)) {
@@ -148,7 +149,7 @@ std::string CheckContentChoice(std::string_view content) {
             }
         }
     }
-    LifPattern lif;
+    Pattern lif;
     if (ParseLif(content, lif).empty() && FormatLif(lif) == content &&
         !SameReading({}, lif, plain_reason, plain)) {
         return "a file as the .LIF writer gives it does not read as .LIF";
@@ -159,7 +160,7 @@ std::string CheckContentChoice(std::string_view content) {
 } // namespace
 
 std::string CheckPatternReading(std::string_view name, std::string_view content) {
-    LifPattern pattern;
+    Pattern pattern;
     std::string reason = ParsePatternFile(name, content, pattern);
     if (VisibleText(reason) != reason) {
         return "control characters in the reason: " + VisibleText(reason);
@@ -181,7 +182,7 @@ std::string CheckPatternReading(std::string_view name, std::string_view content)
         return "W or H differs from the cells";
     }
     // A file read as the .LIF file it is keeps its cells' offsets; the other formats move them.
-    LifPattern lif;
+    Pattern lif;
     bool read_as_lif = false;
     for (const std::string& text : {std::string(content), BlankedText(content)}) {
         read_as_lif =

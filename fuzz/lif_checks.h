@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-// Reads `content` as the pattern file `name` as the load dialog does, checks that the content
+// Reads `content` as the pattern file `name` as the read dialog does, checks that the content
 // and not the name's ending chooses the format, that the reason shows no control character,
-// that the pattern can be placed on the field, and writes it in every format the save dialog
+// that the pattern can be placed on the field, and writes it in every format the write dialog
 // writes, each read back the same way. Returns an empty string when every property holds, else the
 // property that failed.
 std::string CheckPatternReading(std::string_view name, std::string_view content);
 
 // Completes a typed name as the dialogs do. Returns an empty string when the name is the typed
 // one with as much of ".LIF" as the rules give, completing it again changes nothing, and the
-// load dialog reads a file of that name in the format the save dialog writes it in.
+// read dialog reads a file of that name in the format the write dialog writes it in.
 std::string CheckNameCompletion(std::string_view typed);
 
 // A fuzz input: its first byte picks the format, the rest is the file. "R" reads it as an

@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "engine/grid.h"
-#include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
+#include "patterns/formats/pattern.h"
+#include "patterns/formats/rle_format.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
 
 void PutFieldOnClipboard() {
-    // Rows 1 to 99, as the write dialog saves them: no edit, step or load reaches row 0.
-    LifPattern pattern;
+    // Rows 1 to 99, as the write dialog writes them: no edit, step or read reaches row 0.
+    Pattern pattern;
     for (int y = 1; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x) {
             const unsigned word = SavedScreen[static_cast<std::size_t>(WordsPerRow * y + x / 4)];

@@ -4,7 +4,7 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
+#include "platform/dos_text/visible_text.h"
 #include "platform/pc/console.h"
 
 std::optional<AskedName> AskLifName(std::string_view hint, bool tab_ends) {

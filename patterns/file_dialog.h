@@ -1,5 +1,5 @@
 #pragma once
-// What the save and the load dialogs share: the name field, the arrow keys of their phases
+// What the write and the read dialogs share: the name field, the arrow keys of their phases
 // and the message that a file could not be read or written.
 
 #include "platform/desktop/desktop.h"

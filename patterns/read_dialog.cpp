@@ -1,4 +1,4 @@
-// The load dialog: a name asked for until the file exists, the whole file checked in the
+// The read dialog: a name asked for until the file exists, the whole file checked in the
 // format its content shows, a box of the pattern's size moved over the field,
 // and the pattern's cells added there. Its placing serves the patterns handed in from the
 // desktop as well.
@@ -13,11 +13,12 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/file_dialog.h"
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
 #include "patterns/formats/pasted_text.h"
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
+#include "platform/dos_text/visible_text.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
 
@@ -51,7 +52,7 @@ std::vector<std::string> PatternNames(const std::string& folder, std::size_t roo
             break;
         }
         std::string content;
-        LifPattern pattern;
+        Pattern pattern;
         if (name.size() <= DosNameLength && CompleteLifName(name) == name &&
             ReadTextFile((std::filesystem::path(folder) / name).string(), content).empty() &&
             ParsePatternFile(name, content, pattern).empty() && pattern.live.any()) {
@@ -128,7 +129,7 @@ std::optional<AskedFile> AskReadableFile() {
 constexpr std::string_view NoCellsReason = "no live cell in the text";
 
 // A dropped or named file and pasted text alike by the format their content shows.
-std::string ReadHandedPattern(const HandedPattern& handed, LifPattern& pattern) {
+std::string ReadHandedPattern(const HandedPattern& handed, Pattern& pattern) {
     if (!handed.reason.empty()) {
         return handed.reason;
     }
@@ -145,7 +146,7 @@ std::string ReadHandedPattern(const HandedPattern& handed, LifPattern& pattern) 
     return reason;
 }
 
-void AddCells(const LifPattern& pattern, int x0, int y0) {
+void AddCells(const Pattern& pattern, int x0, int y0) {
     for (int dy = 0; dy <= pattern.height; ++dy) {
         for (int dx = 0; dx <= pattern.width; ++dx) {
             if (IsLive(pattern, dx, dy)) {
@@ -159,7 +160,7 @@ void AddCells(const LifPattern& pattern, int x0, int y0) {
 // What the dialog does once it has read a pattern, or the reason it could not: the reason
 // shown with the name, or the description, the box moved by the arrow keys and the cells
 // added where it stands; Esc adds none where `cancellable`.
-void PlacePattern(std::string_view name, const LifPattern& pattern, std::string_view reason,
+void PlacePattern(std::string_view name, const Pattern& pattern, std::string_view reason,
                   bool cancellable) {
     if (!reason.empty()) {
         ShowFileProblem("Can't read ", name, reason);
@@ -213,7 +214,7 @@ void ReadLifeFile() {
     // The whole file is read and checked before the box appears, so that a malformed file
     // places no cell at all.
     std::string content;
-    LifPattern pattern;
+    Pattern pattern;
     std::string reason = ReadTextFile(asked->path, content);
     if (reason.empty()) {
         reason = ParsePatternFile(asked->name, content, pattern);
@@ -223,13 +224,13 @@ void ReadLifeFile() {
 
 std::string ReadStartPattern(const std::string& path, HandedPattern& pattern) {
     pattern = PatternFromFile(path);
-    LifPattern cells;
+    Pattern cells;
     return ReadHandedPattern(pattern, cells);
 }
 
 bool StampStartPattern() {
     HandedPattern handed;
-    LifPattern pattern;
+    Pattern pattern;
     if (!TakeStartPattern(handed) || !ReadHandedPattern(handed, pattern).empty()) {
         return false;
     }
@@ -239,7 +240,7 @@ bool StampStartPattern() {
 
 void PlaceHandedPattern() {
     HandedPattern handed = TakeHandedPattern();
-    LifPattern pattern;
+    Pattern pattern;
     std::string reason = ReadHandedPattern(handed, pattern);
     // The folders of a host path would fill the line: the file's own name says enough.
     PlacePattern(handed.path.empty() ? std::string("the pasted text")

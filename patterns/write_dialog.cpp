@@ -1,4 +1,4 @@
-// The save dialog: a description, a name, the area's corner and its extent, then the file in
+// The write dialog: a description, a name, the area's corner and its extent, then the file in
 // the format the name's ending chooses.
 
 #include <optional>
@@ -9,8 +9,8 @@
 #include "display/text.h"
 #include "engine/grid.h"
 #include "patterns/file_dialog.h"
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/console.h"
 #include "platform/whole_file/whole_file.h"
@@ -42,7 +42,7 @@ void WriteLifeFile() {
     if (!description) {
         return;
     }
-    LifPattern pattern;
+    Pattern pattern;
     pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
     // An empty line completes to ".LIF", a hidden file, and so does a folder's name ("X\" or

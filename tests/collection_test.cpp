@@ -22,7 +22,7 @@ const fs::path Collection = fs::path(VIVARIX_SOURCE_DIR) / "patterns/collection"
 
 enum class Claim { StillLife, Oscillator, Spaceship, Gun, Methuselah, Growth };
 
-struct Pattern {
+struct ShippedPattern {
     const char* name; // without ".LIF"
     Claim claim;
     int period = 0;     // oscillators, spaceships, the gun
@@ -31,7 +31,7 @@ struct Pattern {
 };
 
 // clang-format off
-const Pattern Patterns[] = {
+const ShippedPattern Patterns[] = {
     {"BLOCK",    Claim::StillLife},
     {"BEEHIVE",  Claim::StillLife},
     {"LOAF",     Claim::StillLife},
@@ -61,7 +61,7 @@ const Pattern Patterns[] = {
 };
 // clang-format on
 
-void PrintTo(const Pattern& pattern, std::ostream* out) {
+void PrintTo(const ShippedPattern& pattern, std::ostream* out) {
     *out << pattern.name;
 }
 
@@ -118,14 +118,14 @@ CellSet Field() {
     return LiveCells(WorkGrid);
 }
 
-class CollectionTest : public testing::TestWithParam<Pattern> {
+class CollectionTest : public testing::TestWithParam<ShippedPattern> {
   protected:
     static void SetUpTestSuite() { fields::BuildTables(); }
 
     // Loads the pattern as a user would: its name typed in lower case, from the collection,
     // with the box left where the dialog puts it.
     void SetUp() override {
-        const Pattern& p = GetParam();
+        const ShippedPattern& p = GetParam();
         std::string text = FileText(Collection / (std::string(p.name) + ".LIF"));
         ASSERT_EQ(ParseLif(text, pattern_), "");
         std::string typed = p.name;
@@ -171,13 +171,13 @@ class CollectionTest : public testing::TestWithParam<Pattern> {
     }
 
     ScratchFolder folder_;
-    LifPattern pattern_;
+    Pattern pattern_;
     CellSet start_;
 };
 
 TEST(Collection, EveryFileIsListedAndInTheFormat) {
     std::vector<std::string> listed;
-    for (const Pattern& p : Patterns) {
+    for (const ShippedPattern& p : Patterns) {
         listed.push_back(std::string(p.name) + ".LIF");
     }
     std::sort(listed.begin(), listed.end());
@@ -192,7 +192,7 @@ TEST(Collection, EveryFileIsListedAndInTheFormat) {
         EXPECT_EQ(name.substr(stem.size()), ".LIF") << name;
 
         std::string text = FileText(Collection / name);
-        LifPattern pattern;
+        Pattern pattern;
         ASSERT_EQ(ParseLif(text, pattern), "") << name;
         EXPECT_FALSE(pattern.description.empty()) << name;
         // The writer's own text: CR LF line ends, sorted cell lines, fewest digits.
@@ -210,7 +210,7 @@ TEST(Collection, EveryFileIsListedAndInTheFormat) {
 }
 
 TEST_P(CollectionTest, DoesWhatItsNameClaims) {
-    const Pattern& p = GetParam();
+    const ShippedPattern& p = GetParam();
     ASSERT_EQ(start_, Expected()) << "not placed where the dialog places it";
 
     switch (p.claim) {
@@ -277,7 +277,7 @@ TEST_P(CollectionTest, DoesWhatItsNameClaims) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, CollectionTest, testing::ValuesIn(Patterns),
-                         [](const testing::TestParamInfo<Pattern>& info) {
+                         [](const testing::TestParamInfo<ShippedPattern>& info) {
                              return std::string(info.param.name);
                          });
 

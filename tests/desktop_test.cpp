@@ -1,7 +1,6 @@
 // What the desktop hands the program, through the program itself: a pattern FILE on the command
 // line of vivarix-headless, a dropped file and pasted text placed from the main and the Edit menu
-// (the runner's {drop} and {paste} items), the field copied as RLE ({copy}), and the format that
-// pasted text is read in.
+// (the runner's {drop} and {paste} items), and the field copied as RLE ({copy}).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,9 +15,7 @@
 
 #include "engine/grid.h"
 #include "frontends/headless/headless.h"
-#include "patterns/formats/lif_format.h"
-#include "patterns/formats/pasted_text.h"
-#include "patterns/formats/pattern_formats.h"
+#include "patterns/formats/format_choice.h"
 #include "platform/desktop/desktop.h"
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
@@ -82,46 +79,6 @@ const GliderFile GliderFiles[] = {
                      "1000001 1000002\n1000002 1000002\n",                                 true},
 };
 // clang-format on
-
-// ---- Pasted text: the format its content shows ---------------------------------------------
-
-TEST(PastedText, TheContentChoosesTheFormat) {
-    struct Case {
-        const char* text;
-        PatternFormat format;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"x = 3, y = 3, rule = B3/S23\nbob$2bo$3o!",     PatternFormat::Rle},
-        {"#N Glider\n#C a comment\n\nx=3,y=3\nbob$2bo$3o!", PatternFormat::Rle},
-        {"\n\n  x = 1, y = 1\no!",                      PatternFormat::Rle},
-        {"X = 1, Y = 1, RULE = B3/S23\no!",              PatternFormat::Rle},
-        {"bob$2bo$3o!",                                  PatternFormat::Rle},
-        {"#C headerless\n.A.$2.A$3A!",                   PatternFormat::Rle},
-        {"!Name: Glider\n.O.\n..O\nOOO",                 PatternFormat::Cells},
-        {".O.\n..O\nOOO",                                PatternFormat::Cells},
-        {"\r\n\r\nOO\r\nOO\r\n",                         PatternFormat::Cells},
-        {"  .o.\n  ..o\n  ooo",                          PatternFormat::Cells},
-        {"#Life 1.06\n0 0\n",                            PatternFormat::Life106},
-        {"0 -1\n1 0\n-1 1\n0 1\n1 1\n",                   PatternFormat::Life106},
-        {"\xEF\xBB\xBF#Life 1.05\n#P 0 0\n**\n",           PatternFormat::Life105},
-        {"#Life 1.05\n#P 0 0\n**\n",                     PatternFormat::Life105},
-        {"Glider\n1  0\n2  1\n",                         PatternFormat::Lif},
-        {"#C only comments\n#C and nothing else",        PatternFormat::Lif},
-        {"",                                             PatternFormat::Lif},
-        {"xylophone = 3\nbob!",                          PatternFormat::Lif},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatOf("", c.text), c.format) << c.text;
-    }
-}
-
-TEST(PastedText, BlankLinesBeforeThePatternAreSkipped) {
-    EXPECT_EQ(SkipBlankLines("\n  \r\n\tGlider\n1  0\n"), "\tGlider\n1  0\n");
-    EXPECT_EQ(SkipBlankLines("Glider\n"), "Glider\n");
-    EXPECT_EQ(SkipBlankLines(" \n\n"), "");
-}
 
 // ---- What waits for the program -------------------------------------------------------------
 
@@ -371,7 +328,7 @@ TEST(GollyPeer, ReadsTheSameCellsInEachFileItReads) {
         ScratchFolder folder;
         WriteFile(folder / file.name, file.text);
         ASSERT_TRUE(golly::RunBgolly(folder / file.name, folder / "OUT.rle")) << file.name;
-        LifPattern peer;
+        Pattern peer;
         ASSERT_EQ(ParsePatternFile("OUT.rle", FileText(folder / "OUT.rle"), peer), "") << file.name;
         EXPECT_EQ(PatternCells(peer), GliderCells) << file.name;
     }
@@ -646,7 +603,7 @@ TEST(Refusals, BytesReadByTheHostAsTheFileReadByTheProgram) {
 
 // The cells of copied RLE text, as the read dialog would read them.
 CellSet ReadBack(const std::string& text) {
-    LifPattern pattern;
+    Pattern pattern;
     const std::string reason = ParsePatternFile("copy.rle", text, pattern);
     EXPECT_EQ(reason, "");
     return PatternCells(pattern);

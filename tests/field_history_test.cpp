@@ -295,19 +295,23 @@ TEST(FieldStatusLine, SaysTheGenerationAndTheCells) {
     struct Case {
         std::int64_t generation;
         int cells;
+        int period;
         const char* text;
     };
     const Case cases[] = {
-        {0, 12, "generation 0, 12 cells"},
-        {180, 42, "generation 180, 42 cells"},
-        {7, 1, "generation 7, 1 cell"},
-        {3'000'000'000, 0, "generation 3000000000, 0 cells"},
+        {0, 12, 0, "generation 0, 12 cells"},
+        {180, 42, 0, "generation 180, 42 cells"},
+        {7, 1, 0, "generation 7, 1 cell"},
+        {3'000'000'000, 0, 0, "generation 3000000000, 0 cells"},
+        {1104, 222, 2, "generation 1104, 222 cells, period 2"},
+        {9, 4, 1, "generation 9, 4 cells, period 1"},
+        {INT64_MAX, 16000, 120, "generation 9223372036854775807, 16000 cells, period 120"},
     };
     for (const Case& c : cases) {
         FieldStatusLine line(LiveCellsOnScreen);
-        EXPECT_TRUE(line.Set(c.generation, c.cells));
+        EXPECT_TRUE(line.Set(c.generation, c.cells, c.period));
         EXPECT_STREQ(line.Text(), c.text);
-        EXPECT_FALSE(line.Set(c.generation, c.cells)) << c.text << " again is no change";
+        EXPECT_FALSE(line.Set(c.generation, c.cells, c.period)) << c.text << " again is no change";
     }
 }
 
@@ -335,5 +339,11 @@ TEST(FieldStatusLine, FollowsTheRunningFieldAFewTimesASecond) {
     EXPECT_TRUE(line.CatchUp());
     EXPECT_STREQ(line.Text(), "generation 21, 2 cells");
     EXPECT_FALSE(line.CatchUp()) << "the field has not run since";
+    // The run loop has found the field's cycle.
+    FieldGeneration = 24;
+    FieldPeriod = 1;
+    EXPECT_TRUE(line.CatchUp());
+    EXPECT_STREQ(line.Text(), "generation 24, 2 cells, period 1");
+    FieldPeriod = 0;
     FieldGeneration = 0;
 }

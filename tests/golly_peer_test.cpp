@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "patterns/formats/pattern_formats.h"
+#include "patterns/formats/format_choice.h"
 #include "patterns/pattern_dialogs.h"
 #include "tests/support/golly.h"
 #include "tests/support/lif_dialog_fixture.h"
@@ -75,10 +75,10 @@ TEST(GollyPeer, ReadsEveryRleAndPlaintextFileTheWriteDialogWrites) {
                           Moves(area.x1, area.y1, area.x2, area.y2) + " ",
                       folder.path());
             ASSERT_TRUE(golly::RunBgolly(folder / name, folder / "OUT.rle"));
-            LifPattern peer;
+            Pattern peer;
             ASSERT_EQ(ParsePatternFile("OUT.rle", FileText(folder / "OUT.rle"), peer), "");
             EXPECT_EQ(PatternCells(peer), expected);
-            LifPattern own;
+            Pattern own;
             ASSERT_EQ(ParsePatternFile(name, FileText(folder / name), own), "");
             EXPECT_EQ(PatternCells(own), expected);
         }

@@ -1,5 +1,6 @@
 #include "platform/pace/pace.h"
 
+#include "platform/desktop/desktop.h"
 #include "platform/pc/bios.h"
 #include "platform/screen/screen_buffer.h"
 
@@ -130,6 +131,31 @@ TEST_F(Pacer, AtRestWaitsForAPost) {
     host.calls.clear();
     host.KeyTestFoundNone(1); // unchanged again, but no frame since the post to compare with
     EXPECT_EQ(host.calls, (Calls{"present", "frame"}));
+}
+
+// A running field that stands still is run on until the run loop has found its period, so that
+// the title can say it; then it rests.
+TEST_F(Pacer, ARunningFieldRestsOnceItsPeriodIsFound) {
+    const auto still_group = [&] {
+        FieldGeneration += 3;
+        host.KeyTestFoundNone(1);
+    };
+    host.RunGroup();
+    host.posts_after_waits = 1;
+    for (int i = 0; i < 5; ++i) {
+        still_group();
+    }
+    Calls paced;
+    for (int frame = 0; frame < 6; ++frame) {
+        paced.insert(paced.end(), {"present", "frame"});
+    }
+    EXPECT_EQ(host.calls, paced) << "the period is not known yet";
+    FieldPeriod = 1;
+    host.calls.clear();
+    still_group();
+    EXPECT_EQ(host.calls, (Calls{"present", "post wait"}));
+    FieldPeriod = 0;
+    FieldGeneration = 0;
 }
 
 TEST_F(Pacer, NotAtRestWhenTheVideoStateChangedOrAKeyWasTaken) {

@@ -4,8 +4,8 @@
 // without their row 99, and compared from that cell on.
 
 #include "bench/peer_fields.h"
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(PeerFields, RleHoldsTheFieldsCells) {
     for (const Case& c : cases) {
         std::ostringstream rle;
         peer::WriteRle(c.field, rle);
-        LifPattern pattern;
+        Pattern pattern;
         ASSERT_EQ(ParsePatternFile("FIELD.RLE", rle.str(), pattern), "") << c.name;
         int left = reference::Columns, top = reference::Rows;
         for (int y = 0; y < reference::Rows; ++y) {

@@ -1,13 +1,15 @@
-// The pattern file reader: the text rules, the load dialog, and the failures that must leave
-// the field as it was.
+// The read dialog: the box and its prompt, the names it asks for, the same pattern read from
+// every format, and the failures that must leave the field as it was.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "patterns/formats/lif_format.h"
+#include <cctype>
+
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/files.h"
 #include "tests/support/lif_dialog_fixture.h"
+#include "ui/program.h"
 
 using namespace lif_test;
 
@@ -16,90 +18,6 @@ namespace {
 constexpr std::string_view GliderText = "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n";
 
 const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-
-TEST(ParseLif, TextRules) {
-    struct Case {
-        const char* what;
-        std::string text;
-        std::string description;
-        CellSet cells;
-        int width;
-        int height;
-    };
-    const Case cases[] = {
-        {"empty file", "", "", {}, 1, 1},
-        {"description only", "Nothing here\r\n", "Nothing here", {}, 1, 1},
-        {"description without a line end", "Nothing here", "Nothing here", {}, 1, 1},
-        {"single cell at the corner", "d\r\n0  0\r\n", "d", {{0, 0}}, 1, 1},
-        {"glider, CR LF", std::string(GliderText), "Glider", GliderCells, 2, 2},
-        {"glider, LF", "Glider\n1  0\n2  1\n0  2\n1  2\n2  2\n", "Glider", GliderCells, 2, 2},
-        {"glider, CR", "Glider\r1  0\r2  1\r0  2\r1  2\r2  2", "Glider", GliderCells, 2, 2},
-        {"description over 40 characters",
-         std::string(45, 'd') + "\r\n3  4\r\n",
-         std::string(40, 'd'),
-         {{3, 4}},
-         3,
-         4},
-        {"blanks, tabs and text after the numbers",
-         "d\r\n \t5\t \t 6  seven\r\n7 8\tx\r\n",
-         "d",
-         {{5, 6}, {7, 8}},
-         7,
-         8},
-        {"hexadecimal and signs", "d\r\n$A  $1f\r\n+2  -0\r\n", "d", {{2, 0}, {10, 31}}, 10, 31},
-        {"Ctrl-Z ends the file",
-         "d\r\n1  1\r\n\x1A"
-         "garbage  x\r\n",
-         "d",
-         {{1, 1}},
-         1,
-         1},
-        {"Ctrl-Z in the description", "de\x1Ascription\r\n1  1\r\n", "de", {}, 1, 1},
-        {"blank last lines add no cell", "d\r\n3  3\r\n\r\n  \t\r\n\n", "d", {{3, 3}}, 3, 3},
-        {"a number may stand on a later line", "d\r\n5\r\n\r\n6\r\n", "d", {{5, 6}}, 5, 6},
-        {"the file ends before the row", "d\r\n5", "d", {{5, 0}}, 5, 1},
-        {"both far offsets", "d\r\n159  98\r\n", "d", {{159, 98}}, 159, 98},
-        {"duplicate cell lines", "d\r\n4  4\r\n4  4\r\n", "d", {{4, 4}}, 4, 4},
-    };
-    for (const Case& c : cases) {
-        LifPattern pattern;
-        ASSERT_EQ(ParseLif(c.text, pattern), "") << c.what;
-        EXPECT_EQ(pattern.description, c.description) << c.what;
-        EXPECT_EQ(PatternCells(pattern), c.cells) << c.what;
-        EXPECT_EQ(pattern.width, c.width) << c.what;
-        EXPECT_EQ(pattern.height, c.height) << c.what;
-    }
-}
-
-TEST(ParseLif, MalformedFilesAreRefusedWithTheLine) {
-    struct Case {
-        const char* text;
-        const char* reason;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"d\r\n1  x\r\n",                 "line 2 is not a cell line"},
-        {"d\r\nx  1\r\n",                 "line 2 is not a cell line"},
-        {"d\r\n0  0\r\n\r\nfoo 1\r\n",    "line 4 is not a cell line"},
-        {"d\r\n1\r\n2\r\nzz\r\n",         "line 4 is not a cell line"},
-        {"d\r1  1\rbad\r",                "line 3 is not a cell line"},
-        {"d\n1  1\n\n2,3\n",              "line 4 is not a cell line"},
-        {"d\r\n1.5  2\r\n",               "line 2 is not a cell line"},
-        {"d\r\n$  2\r\n",                 "line 2 is not a cell line"},
-        {"d\r\n1  2x\r\n",                "line 2 is not a cell line"},
-        {"d\r\n160  0\r\n",               "line 2: offset out of range"},
-        {"d\r\n0  99\r\n",                "line 2: offset out of range"},
-        {"d\r\n0  0\r\n-1  0\r\n",        "line 3: offset out of range"},
-        {"d\r\n0  -1\r\n",                "line 2: offset out of range"},
-        {"d\r\n99999999999999  0\r\n",    "line 2: offset out of range"},
-        {"d\r\n3\r\n\r\n$FFFF\r\n",       "line 2: offset out of range"},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        LifPattern pattern;
-        EXPECT_EQ(ParseLif(c.text, pattern), c.reason) << c.text;
-    }
-}
 
 class ReadLifeFileTest : public testing::Test {
   protected:
@@ -348,6 +266,76 @@ TEST_F(ReadLifeFileTest, UnreadableFileIsShownAndTheFieldSurvives) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.printed.find("Can't read huge.LIF:\r\nfile too large\r\n"), std::string::npos);
     EXPECT_TRUE(run.FieldUnchanged());
+}
+
+// One R-pentomino in every format, each read by the Edit menu's R and the name a user types.
+struct SameFile {
+    const char* typed; // the name as typed
+    const char* file;  // the file's name on disk
+    const char* text;
+};
+
+// clang-format off
+const SameFile RPentomino[] = {
+    {"rpento",       "RPENTO.LIF",   "R-pentomino\r\n1  0\r\n2  0\r\n0  1\r\n1  1\r\n1  2\r\n"},
+    {"rpento.rle",   "RPENTO.RLE",   "#N R-pentomino\r\nx = 3, y = 3, rule = B3/S23\r\nb2o$2o$bo!\r\n"},
+    {"RPENTO.CELLS", "rpento.cells", "!Name: R-pentomino\r\n.OO\r\nOO.\r\n.O.\r\n"},
+    {"rpento5",      "RPENTO5.LIF",  "#Life 1.05\r\n#D R-pentomino\r\n#N\r\n#P -1 -1\r\n.**\r\n**.\r\n.*.\r\n"},
+    {"rpento6",      "RPENTO6.LIF",  "#Life 1.06\r\n#D R-pentomino\r\n0 -1\r\n1 -1\r\n-1 0\r\n0 0\r\n0 1\r\n"},
+};
+// clang-format on
+
+const CellSet RPentominoCells = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+
+TEST_F(ReadLifeFileTest, EveryFormatPlacesTheSameCells) {
+    for (const SameFile& f : RPentomino) {
+        WriteFile(folder_ / f.file, f.text);
+        std::string keys = "r";
+        keys += f.typed;
+        keys += "{Enter}{Right} m";
+        DialogRun run = RunDialog(EditMenu, {}, keys, folder_.path());
+        EXPECT_EQ(run.exit_status, 0) << f.file;
+        EXPECT_NE(run.printed.find("[R-pentomino]\r\nMove the box"), std::string::npos) << f.file;
+        EXPECT_EQ(LiveCells(SavedScreen), Shifted(RPentominoCells, 80, 49)) << f.file;
+        EXPECT_TRUE(FieldIsClean()) << f.file;
+    }
+}
+
+TEST_F(ReadLifeFileTest, RefusedFileIsShownAndTheFieldSurvives) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"P.RLE", "x = 3, y = 1, rule = B36/S23\n3o!\n",
+         "Can't read p.rle:\r\nrule B36/S23 is not Life\r\n"},
+        {"P.CELLS", ".O\nOO\n.x\n",
+         "Can't read p.cells:\r\nnot a plaintext pattern:\r\nline 3: 'x' is not . or O\r\n"},
+        {"P.LIF", "#Life 1.05\n#P 0 0\n**\n#R 34/34\n",
+         "Can't read p.LIF:\r\nrule 34/34 is not Life\r\n"},
+        {"P6.LIF", "#Life 1.06\n-80 0\n80 0\n",
+         "Can't read p6.LIF:\r\npattern too large for the field\r\n"},
+    };
+    const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
+    for (const Case& c : cases) {
+        WriteFile(folder_ / c.file, c.text);
+        std::string typed = c.file;
+        for (char& ch : typed) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        if (typed.ends_with(".lif")) {
+            typed.resize(typed.size() - 4);
+        }
+        bool waited_with_field_intact = false;
+        DialogRun run = RunDialog(
+            ReadLifeFile, field, typed + "{Enter}{check message}x", folder_.path(),
+            [&](const DialogRun& so_far) { waited_with_field_intact = so_far.FieldUnchanged(); });
+        EXPECT_EQ(run.exit_status, 0) << c.file;
+        EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.file << run.printed;
+        EXPECT_TRUE(waited_with_field_intact) << c.file;
+        EXPECT_TRUE(run.FieldUnchanged()) << c.file;
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// The save dialog and the text it writes.
+// The write dialog: the description, the name and the area it asks for, and the files it
+// writes.
 
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "patterns/formats/format_choice.h"
 #include "patterns/formats/lif_format.h"
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "tests/support/lif_dialog_fixture.h"
 
@@ -17,8 +18,8 @@ namespace {
 constexpr std::string_view NameField = "[_       .LIF] or .rle, .cells\r[";
 
 // Description, name, then the corner phase from (40, 50) and the stretch phase.
-std::string SaveKeys(std::string_view description, std::string_view name, std::string corner,
-                     std::string stretch) {
+std::string WriteKeys(std::string_view description, std::string_view name, std::string corner,
+                      std::string stretch) {
     return std::string(description) + "{Enter}" + std::string(name) + "{Enter}" + corner + " " +
            stretch + " ";
 }
@@ -26,151 +27,11 @@ std::string SaveKeys(std::string_view description, std::string_view name, std::s
 const CellSet GliderCells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 const CellSet GliderAtCorner = Shifted(GliderCells, 40, 50);
 
-TEST(FormatLif, GliderExample) {
-    LifPattern glider;
-    glider.description = "Glider";
-    for (Cell c : {Cell{1, 0}, Cell{2, 1}, Cell{0, 2}, Cell{1, 2}, Cell{2, 2}}) {
-        MarkLive(glider, c.x, c.y);
-    }
-    EXPECT_EQ(FormatLif(glider), "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n");
-    LifPattern corners;
-    MarkLive(corners, 159, 98);
-    MarkLive(corners, 0, 0);
-    EXPECT_EQ(FormatLif(corners), "\r\n0  0\r\n159  98\r\n");
-}
-
-LifPattern PatternOf(std::string_view description, const CellSet& cells) {
-    LifPattern pattern;
-    pattern.description = description;
-    for (Cell c : cells) {
-        MarkLive(pattern, c.x, c.y);
-    }
-    return pattern;
-}
-
-// Cells in every other column of row 0 from 0 to 66, then one dead cell and a run of 12: the
-// run's "12o" would end in column 71 of the first line, so it starts the second.
-CellSet LongRow() {
-    CellSet cells;
-    for (int x = 0; x <= 66; x += 2) {
-        cells.insert({x, 0});
-    }
-    for (int x = 68; x < 80; ++x) {
-        cells.insert({x, 0});
-    }
-    return cells;
-}
-
-// "2o" and 34 times "bo": a first line of exactly 70 characters.
-CellSet FullLine() {
-    CellSet cells = {{0, 0}, {1, 0}};
-    for (int x = 3; x < 70; x += 2) {
-        cells.insert({x, 0});
-    }
-    return cells;
-}
-
-struct Written {
-    const char* what;
-    LifPattern pattern;
-    std::string text;
-};
-
-TEST(FormatRle, ExactText) {
-    const Written cases[] = {
-        {"glider", PatternOf("Glider", GliderCells),
-         "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n"},
-        {"empty, no description", PatternOf("", {}), "#N\r\nx = 0, y = 0, rule = B3/S23\r\n!\r\n"},
-        {"margins and empty rows dropped", PatternOf("d", {{5, 3}, {7, 3}, {5, 6}, {6, 6}}),
-         "#N d\r\nx = 3, y = 4, rule = B3/S23\r\nobo3$2o!\r\n"},
-        {"lines of at most 70, broken between runs", PatternOf("d", LongRow()),
-         "#N d\r\nx = 80, y = 1, rule = B3/S23\r\n" + Repeat("ob", 33) + "ob\r\n12o!\r\n"},
-        {"a full line, then the end on a line of its own", PatternOf("d", FullLine()),
-         "#N d\r\nx = 70, y = 1, rule = B3/S23\r\n2o" + Repeat("bo", 34) + "\r\n!\r\n"},
-    };
-    for (const Written& c : cases) {
-        EXPECT_EQ(FormatRle(c.pattern), c.text) << c.what;
-    }
-    LifPattern wide;
-    for (int x = 0; x < 160; x += 2) {
-        MarkLive(wide, x, 0);
-        MarkLive(wide, x + 1, 1);
-    }
-    std::string text = FormatRle(wide);
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        EXPECT_LE(end - start, 70u) << text;
-        start = end + 2;
-    }
-    EXPECT_TRUE(text.ends_with("!\r\n"));
-}
-
-TEST(FormatPlaintext, ExactText) {
-    const Written cases[] = {
-        {"glider", PatternOf("Glider", GliderCells), "!Name: Glider\r\n.O.\r\n..O\r\nOOO\r\n"},
-        {"empty, no description", PatternOf("", {}), "!Name:\r\n"},
-        {"margins dropped, empty rows kept", PatternOf("d", {{5, 3}, {7, 3}, {5, 6}, {6, 6}}),
-         "!Name: d\r\nO.O\r\n...\r\n...\r\nOO.\r\n"},
-    };
-    for (const Written& c : cases) {
-        EXPECT_EQ(FormatPlaintext(c.pattern), c.text) << c.what;
-    }
-}
-
-TEST(WrittenFormatOf, TheNameEndingChooses) {
-    struct Case {
-        const char* name;
-        PatternFormat format;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"GUN.RLE",     PatternFormat::Rle},
-        {"gun.rle",     PatternFormat::Rle},
-        {"SUB\\G.Rle",  PatternFormat::Rle},
-        {"gun.cells",   PatternFormat::Cells},
-        {"GUN.CELLS",   PatternFormat::Cells},
-        {"GUN.LIF",     PatternFormat::Lif},
-        {"GUN.RLE.LIF", PatternFormat::Lif},
-        {"GUN.RL",      PatternFormat::Lif},
-        {"RLE",         PatternFormat::Lif},
-        {"GUN.CELL",    PatternFormat::Lif},
-        {"pat.txt",     PatternFormat::Lif},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        EXPECT_EQ(WrittenFormatOf(c.name), c.format) << c.name;
-    }
-}
-
-TEST(CompleteLifName, DotlessNamesGetAsMuchOfTheExtensionAsFits) {
-    struct Case {
-        const char* typed;
-        const char* name;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"GLIDER",           "GLIDER.LIF"},
-        {"ABCDEFGH",         "ABCDEFGH.LIF"},   // 8 characters: the whole extension
-        {"ABCDEFGHI",        "ABCDEFGHI.LI"},   // 9: a dot and "LI"
-        {"ABCDEFGHIJK",      "ABCDEFGHIJK."},
-        {"ABCDEFGHIJKL",     "ABCDEFGHIJKL"},   // 12: nothing
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
-        {"",                 ".LIF"},
-        {"pat.txt",          "pat.txt"},
-        {"A.B\\X",           "A.B\\X"},         // a dot anywhere, even in a folder
-        {"SUB\\X",           "SUB\\X.LIF"},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        EXPECT_EQ(CompleteLifName(c.typed), c.name) << c.typed;
-    }
-}
-
 TEST(WriteLifeFile, GliderExample) {
     ScratchFolder folder;
     DialogRun run =
         RunDialog(WriteLifeFile, GliderAtCorner,
-                  SaveKeys("Glider", "glider", "", "{Right}{Right}{Down}{Down}"), folder.path());
+                  WriteKeys("Glider", "glider", "", "{Right}{Right}{Down}{Down}"), folder.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(FileText(folder / "glider.LIF"),
               "Glider\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n");
@@ -193,7 +54,7 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
                           {"pat.txt", "pat.txt"}};
     for (const Case& c : cases) {
         ScratchFolder folder;
-        RunDialog(WriteLifeFile, {}, SaveKeys("d", c.typed, "", ""), folder.path());
+        RunDialog(WriteLifeFile, {}, WriteKeys("d", c.typed, "", ""), folder.path());
         EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{c.file}) << c.typed;
     }
 }
@@ -302,46 +163,47 @@ TEST(WriteLifeFile, AreasAndDescriptions) {
     };
     const std::string long_description(50, 'x');
     const Case cases[] = {
-        {"empty description", {}, SaveKeys("", "A", "", ""), "\r\n"},
+        {"empty description", {}, WriteKeys("", "A", "", ""), "\r\n"},
         {"description cut to 40",
          {},
-         SaveKeys(long_description, "A", "", ""),
+         WriteKeys(long_description, "A", "", ""),
          std::string(40, 'x') + "\r\n"},
         {"area without live cells",
          {{39, 50}, {43, 50}},
-         SaveKeys("d", "A", "", "{Right}{Right}"),
+         WriteKeys("d", "A", "", "{Right}{Right}"),
          "d\r\n"},
-        {"one-cell area, cell live", {{40, 50}}, SaveKeys("d", "A", "", ""), "d\r\n0  0\r\n"},
-        {"far corner above", GliderAtCorner, SaveKeys("d", "A", "", "{Right}{Right}{Up}"), "d\r\n"},
-        {"far corner left", GliderAtCorner, SaveKeys("d", "A", "", "{Left}{Down}{Down}"), "d\r\n"},
+        {"one-cell area, cell live", {{40, 50}}, WriteKeys("d", "A", "", ""), "d\r\n0  0\r\n"},
+        {"far corner above", GliderAtCorner, WriteKeys("d", "A", "", "{Right}{Right}{Up}"),
+         "d\r\n"},
+        {"far corner left", GliderAtCorner, WriteKeys("d", "A", "", "{Left}{Down}{Down}"), "d\r\n"},
         {"far corner wrapped past column 159",
          {{150, 60}},
-         SaveKeys("d", "A", Moves(40, 50, 150, 60), Repeat("{Right}", 10) + "{Down}"),
+         WriteKeys("d", "A", Moves(40, 50, 150, 60), Repeat("{Right}", 10) + "{Down}"),
          "d\r\n"},
         {"other extended keys do nothing", GliderAtCorner,
-         SaveKeys("d", "A", "{F1}{Home}{PgUp}", "{Right}{End}{Right}{Down}{Ins}{Down}{Del}"),
+         WriteKeys("d", "A", "{F1}{Home}{PgUp}", "{Right}{End}{Right}{Down}{Ins}{Down}{Del}"),
          "d\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n"},
         {"Esc ends a phase as Space does", GliderAtCorner,
          "d{Enter}A{Enter}{Esc}{Right}{Right}{Down}{Down}{Esc}",
          "d\r\n1  0\r\n2  1\r\n0  2\r\n1  2\r\n2  2\r\n"},
         {"corner in column 0",
          {{0, 50}, {159, 50}, {1, 51}},
-         SaveKeys("d", "A", Repeat("{Left}", 40), "{Right}{Down}"),
+         WriteKeys("d", "A", Repeat("{Left}", 40), "{Right}{Down}"),
          "d\r\n0  0\r\n1  1\r\n"},
         {"largest area",
          {{0, 1}, {159, 99}, {80, 50}},
-         SaveKeys("d", "A", Repeat("{Left}", 40) + Repeat("{Up}", 49),
-                  Repeat("{Right}", 159) + Repeat("{Down}", 98)),
+         WriteKeys("d", "A", Repeat("{Left}", 40) + Repeat("{Up}", 49),
+                   Repeat("{Right}", 159) + Repeat("{Down}", 98)),
          "d\r\n0  0\r\n80  49\r\n159  98\r\n"},
         // The stretch prompt still stands over rows 0 to 7 here; the cell is judged by the
         // field alone.
         {"one-cell area under the prompt, dead",
          {},
-         SaveKeys("d", "A", Repeat("{Up}", 47), ""),
+         WriteKeys("d", "A", Repeat("{Up}", 47), ""),
          "d\r\n"},
         {"one-cell area under the prompt, live",
          {{40, 3}},
-         SaveKeys("d", "A", Repeat("{Up}", 47), ""),
+         WriteKeys("d", "A", Repeat("{Up}", 47), ""),
          "d\r\n0  0\r\n"},
     };
     for (const Case& c : cases) {
@@ -390,7 +252,7 @@ TEST(WriteLifeFile, PromptGoesOnceTheCornerComesNearIt) {
 TEST(WriteLifeFile, ReplacesAFileOfThatNameInAnyLetterCase) {
     ScratchFolder folder;
     WriteFile(folder / "GLIDER.LIF", "an older and much longer pattern file\r\n0  0\r\n1  1\r\n");
-    RunDialog(WriteLifeFile, GliderAtCorner, SaveKeys("New", "glider", "", ""), folder.path());
+    RunDialog(WriteLifeFile, GliderAtCorner, WriteKeys("New", "glider", "", ""), folder.path());
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"GLIDER.LIF"});
     EXPECT_EQ(FileText(folder / "GLIDER.LIF"), "New\r\n");
 }
@@ -410,12 +272,11 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
         ScratchFolder folder;
         fs::create_directories(folder / "TAKEN.LIF");
         bool waited_with_field_intact = false;
-        DialogRun run =
-            RunDialog(WriteLifeFile, GliderAtCorner,
-                      SaveKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
-                      folder.path(), [&](const DialogRun& so_far) {
-                          waited_with_field_intact = so_far.FieldUnchanged();
-                      });
+        DialogRun run = RunDialog(
+            WriteLifeFile, GliderAtCorner,
+            WriteKeys("d", c.typed, "", "{Right}{Right}{Down}{Down}") + "{check message}x",
+            folder.path(),
+            [&](const DialogRun& so_far) { waited_with_field_intact = so_far.FieldUnchanged(); });
         EXPECT_EQ(run.exit_status, 0) << c.typed;
         EXPECT_NE(run.printed.find(c.message), std::string::npos) << c.typed << run.printed;
         EXPECT_TRUE(waited_with_field_intact) << c.typed;
@@ -426,7 +287,7 @@ TEST(WriteLifeFile, FailureIsShownAndTheFieldSurvives) {
     }
 }
 
-// Saved, then loaded onto an empty field at the corner of the box the file gives, an area
+// Written, then read onto an empty field at the corner of the box the file gives, an area
 // gives back its cells in every format. .LIF keeps the offsets from the area's corner; RLE and
 // plaintext, as other Life programs write them, hold the live cells' bounding box.
 TEST(WriteLifeFile, RoundTripThroughTheReader) {
@@ -444,7 +305,7 @@ TEST(WriteLifeFile, RoundTripThroughTheReader) {
             int y2 = y1 + 1 + static_cast<int>(random() % static_cast<unsigned>(99 - y1));
             ScratchFolder folder;
             RunDialog(WriteLifeFile, field,
-                      SaveKeys("Round trip", name, Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
+                      WriteKeys("Round trip", name, Moves(40, 50, x1, y1), Moves(x1, y1, x2, y2)),
                       folder.path());
             CellSet expected;
             int left = x1;
@@ -462,7 +323,7 @@ TEST(WriteLifeFile, RoundTripThroughTheReader) {
             }
 
             std::string file = CompleteLifName(name);
-            LifPattern saved;
+            Pattern saved;
             ASSERT_EQ(ParsePatternFile(file, FileText(folder / file), saved), "") << name;
             int x0 = 80 - saved.width / 2;
             int y0 = 50 - saved.height / 2;
@@ -489,13 +350,13 @@ TEST(WriteLifeFile, FullWidthAreasAndLifeDescriptionsReadBack) {
     for (const Case& c : cases) {
         ScratchFolder folder;
         RunDialog(WriteLifeFile, field,
-                  SaveKeys(c.description, c.name, Moves(40, 50, 0, 10), Moves(0, 10, 159, 12)),
+                  WriteKeys(c.description, c.name, Moves(40, 50, 0, 10), Moves(0, 10, 159, 12)),
                   folder.path());
         DialogRun load =
             RunDialog(ReadLifeFile, {}, std::string(c.name) + "{Enter}" + Repeat("{Up}", 39) + " ",
                       folder.path());
         EXPECT_EQ(load.exit_status, 0) << c.name << c.description;
-        EXPECT_NE(load.printed.find("[" + std::string(c.description) + "]"), std::string::npos)
+        EXPECT_NE(load.printed.find(std::string("[") + c.description + "]"), std::string::npos)
             << c.name << c.description;
         EXPECT_EQ(LiveCells(SavedScreen), (CellSet{{0, 10}, {159, 12}, {80, 11}}))
             << c.name << c.description;

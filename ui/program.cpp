@@ -13,6 +13,7 @@
 #include "platform/pc/frontend.h"
 #include "ui/field_history.h"
 #include "ui/program.h"
+#include "ui/run_cycle.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ constexpr std::string_view TitleLines[] = {
     "",
 };
 // clang-format on
+
+struct RunEnd {
+    RunEnd() = default;
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+    ~RunEnd() { EndRun(); }
+};
 
 } // namespace
 
@@ -81,20 +89,24 @@ void VivarixMain() {
     // The running field keeps the variant chosen by the time the first menu closed; later
     // choices apply to single steps, the speed test and the closing generations only.
     const StepVariant variant = SelectedVariant();
-    do {
-        for (int i = 0; i < GenerationsPerKeyTest; ++i) {
-            RunGeneration(variant);
-        }
-        FieldGeneration += GenerationsPerKeyTest;
-        // A pattern handed in, or an undo, redo or reset, opens the main menu as a key does: the
-        // menu takes it at once.
-        if (KeyPressed() || PatternWaiting() || FieldRequestWaiting()) {
-            quit = MainMenu();
-        } else if (TakeCopyRequest()) {
-            SaveScreen(); // between two groups the screen holds the field alone
-            PutFieldOnClipboard();
-        }
-    } while (!quit);
+    {
+        // However the program ends, the arrays that a replay leaves behind come up to date.
+        const RunEnd run_end;
+        do {
+            RunGroup(variant);
+            FieldGeneration += GenerationsPerKeyTest;
+            // A pattern handed in, or an undo, redo or reset, opens the main menu as a key does:
+            // the menu takes it at once.
+            if (KeyPressed() || PatternWaiting() || FieldRequestWaiting()) {
+                EndRun();
+                quit = MainMenu();
+            } else if (TakeCopyRequest()) {
+                EndRun();
+                SaveScreen(); // between two groups the screen holds the field alone
+                PutFieldOnClipboard();
+            }
+        } while (!quit);
+    }
 
     RunClosingGenerations(ShowClosingGeneration);
     SetVideoMode(InitialMode);

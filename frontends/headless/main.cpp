@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "frontends/headless/headless.h"
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
+#include "platform/dos_text/visible_text.h"
 #include "platform/whole_file/whole_file.h"
 
 namespace {

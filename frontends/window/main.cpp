@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "frontends/window/window.h"
-#include "patterns/formats/pattern_formats.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/desktop/desktop.h"
+#include "platform/dos_text/visible_text.h"
 #include "platform/pc/frontend.h"
 #include "platform/whole_file/whole_file.h"
 #include "ui/program.h"

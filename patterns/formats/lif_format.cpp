@@ -2,50 +2,8 @@
 
 #include <algorithm>
 
+#include "patterns/formats/reading.h"
 #include "platform/dos_text/dos_text.h"
-
-std::string LineProblem(int line, std::string_view what) {
-    return "line " + std::to_string(line) + std::string(what);
-}
-
-void MarkLive(LifPattern& pattern, int dx, int dy) {
-    pattern.live.set(static_cast<std::size_t>(dy * LifColumns + dx));
-    pattern.width = std::max(pattern.width, dx);
-    pattern.height = std::max(pattern.height, dy);
-}
-
-namespace {
-
-// The grid rows that a box may cover: row 0 is never marked, as the cursor rules never reach it.
-constexpr int TopRow = 1;
-constexpr int BottomRow = LifRows;
-
-bool IsFullWidth(const LifPattern& pattern) {
-    return pattern.width == LifColumns - 1;
-}
-
-} // namespace
-
-bool BoxFits(int x0, int y0, const LifPattern& pattern) {
-    int left = IsFullWidth(pattern) ? 0 : 1;
-    return x0 >= left && x0 + pattern.width < LifColumns && y0 >= TopRow &&
-           y0 + pattern.height <= BottomRow;
-}
-
-int StartColumn(const LifPattern& pattern) {
-    return IsFullWidth(pattern) ? 0 : LifColumns / 2 - pattern.width / 2;
-}
-
-int StartRow(const LifPattern& pattern) {
-    return (BottomRow + 1) / 2 - pattern.height / 2;
-}
-
-void BoxAtCell(int x, int y, const LifPattern& pattern, int& x0, int& y0) {
-    x0 = IsFullWidth(pattern)
-             ? 0
-             : std::clamp(x - pattern.width / 2, 1, LifColumns - 1 - pattern.width);
-    y0 = std::clamp(y - pattern.height / 2, TopRow, BottomRow - pattern.height);
-}
 
 std::string CompleteLifName(std::string_view typed) {
     std::string name(typed.substr(0, DosNameLength));
@@ -56,7 +14,7 @@ std::string CompleteLifName(std::string_view typed) {
     return name;
 }
 
-std::string FormatLif(const LifPattern& pattern) {
+std::string FormatLif(const Pattern& pattern) {
     std::string text = pattern.description;
     text += DosLineEnd;
     for (int dy = 0; dy <= pattern.height; ++dy) {
@@ -72,8 +30,8 @@ std::string FormatLif(const LifPattern& pattern) {
     return text;
 }
 
-std::string ParseLif(std::string_view content, LifPattern& pattern) {
-    pattern = LifPattern{};
+std::string ParseLif(std::string_view content, Pattern& pattern) {
+    pattern = Pattern{};
     TextReader reader = MakeTextReader(content);
     pattern.description = ReadTextLine(reader, LifDescriptionLength);
     while (!SkipToEndOfText(reader)) {

@@ -1,6 +1,6 @@
 #pragma once
 // Pattern text that comes without a file name, as copied from a pattern web page, made ready
-// for the readers of pattern_formats.h, which tell its format by its content.
+// for the readers of format_choice.h, which tell its format by its content.
 
 #include <string_view>
 

@@ -69,6 +69,7 @@ class TapsTaken {
 } // namespace
 
 std::int64_t FieldGeneration = 0;
+int FieldPeriod = 0;
 
 HandedPattern PatternFromFile(const std::string& path) {
     HandedPattern pattern;
@@ -103,6 +104,7 @@ void ResetDesktop() {
     taking_taps = false;
     tap_waiting = false;
     FieldGeneration = 0;
+    FieldPeriod = 0;
 }
 
 void SetStartPattern(HandedPattern pattern) {
@@ -209,10 +211,14 @@ void ShowFieldNotice(const char* text) {
     CurrentFrontEnd().FieldNotice(text);
 }
 
-bool FieldStatusLine::Set(std::int64_t generation, int cells) {
+bool FieldStatusLine::Set(std::int64_t generation, int cells, int period) {
     char text[sizeof text_];
-    std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s", generation, cells,
-                  cells == 1 ? "" : "s");
+    const int length = std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s",
+                                     generation, cells, cells == 1 ? "" : "s");
+    if (period != 0) {
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ", period %d",
+                      period);
+    }
     generation_ = generation;
     if (std::strcmp(text, text_) == 0) {
         return false;
@@ -233,5 +239,5 @@ bool FieldStatusLine::CatchUp() {
     if (FieldGeneration == generation_ || text_[0] == '\0') {
         return false;
     }
-    return Set(FieldGeneration, count_cells_());
+    return Set(FieldGeneration, count_cells_(), FieldPeriod);
 }

@@ -85,6 +85,11 @@ FieldRequest TakeFieldRequest();
 // program counts it up as the field runs and sets it where a menu waits for a key.
 extern std::int64_t FieldGeneration;
 
+// The period of the running field: the whole field comes back every FieldPeriod generations (a
+// field at rest has period 1; a glider still on its way has none). The run loop sets it once it
+// has found the cycle; 0 while it has not, and once the run ends.
+extern int FieldPeriod;
+
 // Where the field stands, which the program gives where a menu waits for a key: FieldGeneration
 // and the live cells, for the front end to show.
 void ShowFieldStatus(int cells);
@@ -92,17 +97,18 @@ void ShowFieldStatus(int cells);
 void ShowFieldNotice(const char* text);
 constexpr double NoticeSeconds = 4.0;
 
-// What a front end shows of where the field stands ("generation 180, 42 cells"): the program's
-// figures where a menu waits, and while the field runs the generation it has counted and the
-// cells on the screen, which then holds the field alone.
+// What a front end shows of where the field stands ("generation 180, 42 cells", and once the
+// running field is found to repeat itself "generation 1104, 222 cells, period 2"): the
+// program's figures where a menu waits, and while the field runs the generation it has counted,
+// the cells on the screen, which then holds the field alone, and FieldPeriod.
 class FieldStatusLine {
   public:
     // `count_cells` counts the cells on the screen by the grid's layout, which is the engine's
     // (LiveCellsOnScreen, engine/grid.h): the desktop, below the engine, is handed it.
     explicit FieldStatusLine(int (*count_cells)()) : count_cells_(count_cells) {}
 
-    // True when the text changed.
-    bool Set(std::int64_t generation, int cells);
+    // True when the text changed. `period` 0: none is known.
+    bool Set(std::int64_t generation, int cells, int period = 0);
     // True when the text changed: the field ran since the text was made, and FollowSeconds
     // have passed since the last follow, so that a title is not rewritten at every frame.
     bool Follow(double now_s);
@@ -117,5 +123,5 @@ class FieldStatusLine {
     int (*count_cells_)();
     std::int64_t generation_ = -1;
     double followed_s_ = 0.0;
-    char text_[48] = "";
+    char text_[64] = "";
 };

@@ -1,5 +1,6 @@
 #include "platform/pace/pace.h"
 
+#include "platform/desktop/desktop.h"
 #include "platform/pc/bios.h"
 #include "platform/screen/screen_buffer.h"
 
@@ -101,6 +102,7 @@ void PacedFrontEnd::ShowFrame() {
     Present();
     std::memcpy(frame_screen, ScreenBuffer, ScreenBufferBytes);
     frame_video = CurrentVideoState();
+    frame_generation_ = FieldGeneration;
     frame_screen_ = true;
 }
 
@@ -114,12 +116,17 @@ void PacedFrontEnd::PresentIfDue() {
 
 // The test after a frame sees what the frame showed: what the program did between them changed
 // nothing a person can see, and doing it again will not either. One comparison a frame, so that
-// a running field pays next to nothing for it.
+// a running field pays next to nothing for it. A running field that stands still is run on
+// until the run loop has found its period (a few dozen groups at most), so that the title can
+// say it.
 bool PacedFrontEnd::AtRest() {
     if (!frame_screen_) {
         return false;
     }
     frame_screen_ = false;
+    if (FieldGeneration != frame_generation_ && FieldPeriod == 0) {
+        return false;
+    }
     return SameVideoState(CurrentVideoState(), frame_video) &&
            std::memcmp(ScreenBuffer, frame_screen, ScreenBufferBytes) == 0;
 }

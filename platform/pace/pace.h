@@ -4,6 +4,7 @@
 
 #include "platform/pc/frontend.h"
 
+#include <cstdint>
 #include <string>
 
 constexpr int MaxPacedLevel = 6;
@@ -27,8 +28,9 @@ class PacedFrontEnd : public FrontEnd {
   public:
     // Paced: a frame every GroupsPerFrame groups, then the host's turn until the frame is due.
     // Unthrottled: the picture and a short turn once a frame. At rest (the test after a frame
-    // finds the screen as the frame showed it, no key taken between), nothing will change
-    // before a key comes: the program waits for one as a read does.
+    // finds the screen as the frame showed it, no key taken between, and a running field's
+    // period found), nothing will change before a key comes: the program waits for one as a
+    // read does.
     void KeyTestFoundNone(int empty_tests) override;
     // A group of closing generations at the pace of the running field; never waits for a key.
     void ClosingGeneration() override;
@@ -62,9 +64,10 @@ class PacedFrontEnd : public FrontEnd {
     bool AtRest();
 
     int level_ = 0;
-    int groups_this_frame_ = 0; // groups since the last frame
-    double next_frame_s_ = 0.0; // when the next frame is due
-    unsigned long posts_ = 0;   // keys, patterns and requests posted so far
-    bool frame_screen_ = false; // the screen of the last frame is kept, no key taken since
+    int groups_this_frame_ = 0;         // groups since the last frame
+    double next_frame_s_ = 0.0;         // when the next frame is due
+    unsigned long posts_ = 0;           // keys, patterns and requests posted so far
+    bool frame_screen_ = false;         // the screen of the last frame is kept, no key taken since
+    std::int64_t frame_generation_ = 0; // FieldGeneration at the last frame
     int closing_generations_ = 0;
 };

@@ -15,8 +15,8 @@
 #include "display/video.h"
 #include "engine/grid.h"
 #include "frontends/headless/headless.h"
-#include "patterns/formats/lif_format.h"
 #include "platform/screen/screen_buffer.h"
+#include "tests/support/format_cases.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scratch_files.h"
 
@@ -24,6 +24,8 @@ namespace lif_test {
 
 namespace fs = std::filesystem;
 
+using format_test::PatternCells;
+using format_test::Shifted;
 using scenario::Cell;
 using scenario::CellSet;
 using scenario::LiveCells;
@@ -33,31 +35,10 @@ using scratch_files::FolderNames;
 using scratch_files::ScratchFolder;
 using scratch_files::WriteFile;
 
-inline CellSet Shifted(const CellSet& cells, int x, int y) {
-    CellSet shifted;
-    for (const Cell c : cells) {
-        shifted.insert({c.x + x, c.y + y});
-    }
-    return shifted;
-}
-
 // Arrow keys that take a position from (from_x, from_y) to (to_x, to_y) without wrapping.
 inline std::string Moves(int from_x, int from_y, int to_x, int to_y) {
     return Repeat(to_x > from_x ? "{Right}" : "{Left}", std::abs(to_x - from_x)) +
            Repeat(to_y > from_y ? "{Down}" : "{Up}", std::abs(to_y - from_y));
-}
-
-// The live cells of a pattern read from a file.
-inline CellSet PatternCells(const LifPattern& pattern) {
-    CellSet cells;
-    for (int dy = 0; dy < LifRows; ++dy) {
-        for (int dx = 0; dx < LifColumns; ++dx) {
-            if (IsLive(pattern, dx, dy)) {
-                cells.insert({dx, dy});
-            }
-        }
-    }
-    return cells;
 }
 
 // No mark and no stray bit left in the reference picture, and WorkGrid agrees with it.
