@@ -190,8 +190,7 @@ test('the speed test runs, then Q ends the program with the line under the canva
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
   assert.equal(await page.evaluate(() => window.vivarix.exitCode), 0);
-  assert.equal(await page.locator('#ended').textContent(),
-               'VIVARIX has ended. Reload to start again.');
+  assert.match(await page.locator('#ended').textContent(), /^VIVARIX has ended\.\s+Start again$/);
   assert.equal(await page.locator('#ended').isVisible(), true);
   assert.deepEqual(pageErrors, []);
 });
@@ -249,6 +248,9 @@ test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as
   const liveCells = memory => memory.slice(0, 8000).reduce(
       (cells, byte) => cells + (byte >> 7 & 1) + (byte >> 3 & 1), 0);
   const status = `generation 1, ${liveCells(expected[6])} cells`;
+  // Once the notice of the redo that had nothing to redo has gone.
+  await until(async () => !(await page.locator('#status').textContent()).includes('nothing'),
+              'the notice to go');
   assert.equal(await page.locator('#status').textContent(), status);
   assert.equal(await page.title(), 'VIVARIX - 1x - ' + status);
   assert.deepEqual(pageErrors, []);
