@@ -16,8 +16,8 @@ namespace {
 constexpr std::uint8_t StartColumn = 80;
 constexpr std::uint8_t StartRow = 50;
 // The six text lines cover grid rows 0 to 23 (a tap there, while they show, is on the text,
-// not the field). They hide above row 25 and come back below
-// row 30, so that the text does not flicker while the cursor moves across that band.
+// not the field). They hide above row 25 and come back below row 30, so that the text does not
+// flicker while the cursor moves across that band.
 constexpr int TextRows = 24;
 constexpr int HideAboveRow = 25;
 constexpr int ShowBelowRow = 30;

@@ -14,7 +14,8 @@ const endedLine = document.getElementById('ended');
 // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
 // 'ended'; when the program first waited, which is when the title page shows; how many
 // dropped files and keys the program has been handed; how many pictures it has shown; and
-// which build of the program the page loaded. The page's other parts add what the program calls (page.js).
+// which build of the program the page loaded. The page's other parts add what the program
+// calls (page.js).
 export const page = {
   state: 'loading',
   build: null,
