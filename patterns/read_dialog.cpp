@@ -101,7 +101,7 @@ std::optional<AskedFile> AskReadableFile() {
         if (listing) {
             PutReadableNames();
         } else if (!problem.empty()) {
-            PutLine(problem);
+            PutReason(problem);
         }
         PutLine("       -- Read a Life File --       ");
         PutLine("Give the DOS name for the saved file");
@@ -118,9 +118,10 @@ std::optional<AskedFile> AskReadableFile() {
         if (!target.path.empty()) {
             return AskedFile{asked->name, target.path};
         }
+        const std::string name = VisibleText(asked->name);
         problem = target.reason == NotFoundReason
-                      ? "Can't find " + asked->name
-                      : "Can't read " + asked->name + ": " + target.reason;
+                      ? "Can't find " + name
+                      : "Can't read " + name + ": " + VisibleText(target.reason);
     }
 }
 

@@ -46,9 +46,10 @@ void WriteLifeFile() {
     pattern.description = *description;
     PutLine(" Give a DOS name for the save file.");
     // An empty line completes to ".LIF", a hidden file, and so does a folder's name ("X\" or
-    // "X/"); a name cut to 12 characters may lose the ending that chooses its format: the name
-    // field is shown again, on the next row, until a name is typed that is written as it says,
-    // below the reason when a folder's name or a cut one was typed.
+    // "X/"); "." and ".." name folders as they stand; a name cut to 12 characters may lose the
+    // ending that chooses its format: the name field is shown again, on the next row, until a
+    // name is typed that is written as it says, below the reason when a folder's name or a cut
+    // one was typed.
     const std::string hidden = CompleteLifName("");
     std::optional<AskedName> asked;
     for (;;) {
@@ -60,7 +61,9 @@ void WriteLifeFile() {
         // npos + 1: a name without a folder is a file's name from its start.
         const std::size_t file_start = asked->name.find_last_of("\\/") + 1;
         const std::string_view file = std::string_view(asked->name).substr(file_start);
-        if (problem.empty() && file_start != 0 && (file.empty() || file == hidden)) {
+        const bool folder =
+            file == "." || file == ".." || (file_start != 0 && (file.empty() || file == hidden));
+        if (problem.empty() && folder) {
             problem = FolderNameReason;
         }
         if (problem.empty() && file != hidden) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -199,8 +200,10 @@ TEST(CommandLine, AFileTheProgramWouldRefuseEndsTheRunBeforeItStarts) {
          "not a .LIF pattern: line 2 is not a cell line"},
         {"foreign rule", "highlife.rle", "x = 1, y = 1, rule = B36/S23\no!\n",
          "rule B36/S23 is not Life"},
-        {"too wide", "wide.rle", "x = 170, y = 1\n170o!\n", "pattern too large for the field"},
-        {"too tall", "tall.cells", Rows(100, "O\n"), "pattern too large for the field"},
+        {"too wide", "wide.rle", "x = 170, y = 1\n170o!\n",
+         "pattern 170 x 1 is larger than the field's 160 x 99"},
+        {"too tall", "tall.cells", Rows(100, "O\n"),
+         "pattern 1 x 100 is larger than the field's 160 x 99"},
         {"a bounded grid", "torus.txt", "x = 1, y = 1, rule = B3/S23:T72,48\no!\n",
          "rule B3/S23:T72,48 is a bounded grid"},
         {"a long rule, whole", "long.rle", "x = 1, y = 1, rule = B3678/S34678:P160,100\no!\n",
@@ -434,6 +437,7 @@ TEST(PastedText, EachFormatAsCopiedFromAPatternPage) {
         "#C without a header|bo$2bo$3o!",
         "x = 3, y = 3, Rule = B3/S23|.A.$2.A$3A!",
         "  .o.|  ..o|  ooo",
+        ".*.|..*|***",
     };
     ScratchFolder folder;
     for (const char* text : texts) {
@@ -498,6 +502,8 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
     WriteFile(folder / "notes.txt", "Shopping\nmilk, eggs\n");
     WriteFile(folder / "a name too long.rle", GliderFiles[0].text);
     WriteFile(folder / "README", GliderFiles[0].text);
+    WriteFile(folder / "EMPTY.LIF", "A pattern of no cells\r\n");
+    WriteFile(folder / "EMPTY.RLE", "x = 0, y = 0\r\n!\r\n");
     fs::create_directory(folder / "dir.rle");
     const DesktopRun run =
         ReadAGliderWithTheCollection("xecrglid{Tab}gun.txt{Enter} {check}{F1}q", folder.path());
@@ -517,6 +523,30 @@ TEST(ReadDialog, TabListsTheNamesThatCanBeRead) {
     EXPECT_EQ(scenario::Count(run.printed, "Can't find glid.LIF"), 0);
 }
 
+// A folder of more pattern files than the page holds: the first of them in name order, as many
+// rows as the collection leaves of the page, and the dialog's own lines still below them.
+TEST(ReadDialog, TabListsNoMoreNamesThanThePageHolds) {
+    ScratchFolder folder;
+    for (int i = 10; i < 50; ++i) {
+        char name[sizeof "P10.LIF"];
+        std::snprintf(name, sizeof name, "P%d.LIF", i);
+        WriteFile(folder / name, GliderFiles[4].text);
+    }
+    const DesktopRun run =
+        ReadAGliderWithTheCollection("xecr{Tab}p10{Enter} {check}{F1}q", folder.path());
+    const auto at =
+        std::find(run.printed.begin(), run.printed.end(), "[_       .LIF]\r[Pattern files here:");
+    ASSERT_NE(at, run.printed.end()) << testing::PrintToString(run.printed);
+    // 19 rows of names and headings, the dialog's three lines and its name field: 23 of the
+    // screen's 25 rows.
+    ASSERT_LT(at + 19, run.printed.end());
+    EXPECT_EQ(*(at + 1), "P10.LIF      P11.LIF      P12.LIF");
+    EXPECT_EQ(*(at + 8), "P31.LIF      P32.LIF      P33.LIF");
+    EXPECT_EQ(*(at + 9), "The collection:");
+    EXPECT_EQ(*(at + 18), "TOAD.LIF     TUB.LIF");
+    EXPECT_EQ(*(at + 19), "       -- Read a Life File --       ");
+}
+
 TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
     ScratchFolder folder;
     const DesktopRun run = ReadAGliderWithTheCollection(
@@ -528,6 +558,25 @@ TEST(ReadDialog, AfterANameNotFoundTheNameFieldTellsOfTab) {
 }
 
 // ---- Refusals leave the field as it was -----------------------------------------------------
+
+// The reason a refusal shows on the screen: the lines from "Can't read NAME:" on, joined where
+// the screen broke them, without "Can't read NAME: ".
+std::string ShownReason(const std::vector<std::string>& printed) {
+    const auto first = std::find_if(printed.begin(), printed.end(), [](const std::string& line) {
+        return line.find("Can't read ") != std::string::npos;
+    });
+    if (first == printed.end()) {
+        return "no refusal shown";
+    }
+    std::string shown = first->substr(first->find("Can't read "));
+    for (auto line = first + 1; line != printed.end() && *line != "Press any key to go back." &&
+                                *line != "       -- Read a Life File --       ";
+         ++line) {
+        shown += ' ';
+        shown += *line;
+    }
+    return shown.substr(shown.find(": ") + 2);
+}
 
 TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
     struct Case {
@@ -543,24 +592,27 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
     WriteFile(folder / "osc.rle", "x = 1, y = 1, rule = B3\x1B]52;c;aGk=\x07/S23\no!\n");
     const Case cases[] = {
         {"text that is no pattern", "{paste Hello|world}", "the pasted text",
-         "line 2 is not a cell line"},
+         "not a .LIF pattern: line 2 is not a cell line"},
         {"a word", "{paste hello}", "the pasted text", "no live cell in the text"},
+        // Letters of RLE runs, but no "!" that would end them: a word all the same.
+        {"a word of b, o and digits", "{paste boo}", "the pasted text", "no live cell in the text"},
+        {"words of b, o and digits on two lines", "{paste bob|2o}", "the pasted text",
+         "not a .LIF pattern: line 2 is not a cell line"},
         {"an RLE of another rule", "{paste x = 1, y = 1, rule = B36/S23|o!}", "the pasted text",
          "rule B36/S23 is not Life"},
-        // Too long for one line of the screen, the reason breaks after the format it names.
         {"plaintext with a stray character", "{paste !Name: x|.O.|.X.}", "the pasted text",
-         "line 3: 'X' is not . or O"},
+         "not a plaintext pattern: line 3: 'X' is not . or O"},
         {"a missing file", "{drop " + (folder / "gone.rle").string() + "}", "gone.rle",
          "not found"},
         {"a folder", "{drop " + (folder / "folder.rle").string() + "}", "folder.rle", "not a file"},
         {"a file of another rule", "{drop " + (folder / "highlife.rle").string() + "}",
          "highlife.rle", "rule B36/S23 is not Life"},
         {"a file too wide", "{drop " + (folder / "big.cells").string() + "}", "big.cells",
-         "pattern too large for the field"},
+         "pattern 170 x 1 is larger than the field's 160 x 99"},
         {"control bytes in a rule", "{drop " + (folder / "osc.rle").string() + "}", "osc.rle",
          "rule B3?]52;c;aGk=?/S23 is not Life"},
         {"pasted bare Life 1.06 with a stray line", "{paste 0 -1|1 0|-1 1|0|1 1}",
-         "the pasted text", "line 4 is not a cell line"},
+         "the pasted text", "not a Life 1.06 pattern: line 4 is not a cell line"},
     };
     for (const Case& c : cases) {
         scenario::Field before{};
@@ -575,10 +627,57 @@ TEST(Refusals, TheReasonIsShownAndTheFieldStaysAsItWas) {
         EXPECT_EQ(after, before) << c.what;
         EXPECT_EQ(scenario::Count(run.printed, "Can't read " + std::string(c.shown_name) + ":"), 1)
             << c.what;
-        EXPECT_EQ(scenario::Count(run.printed, c.reason), 1) << c.what;
+        EXPECT_EQ(ShownReason(run.printed), c.reason) << c.what;
         // Any key, typed once the page waits for it, goes back to the main menu, which takes
         // no command from it.
         EXPECT_EQ(scenario::Count(run.printed, MainMenuTitle), 2) << c.what;
+    }
+}
+
+// Every door a pattern comes in by says the same of a file it cannot take: the FILE named on the
+// command line, a dropped file, the read dialog and, for text, the clipboard.
+TEST(Refusals, EveryDoorGivesTheSameReason) {
+    struct Case {
+        const char* name;
+        std::string text; // pasted as well when it is short
+        const char* reason;
+    };
+    const std::string wide = "x = 161, y = 29\no159bo28$o!\n";
+    const Case cases[] = {
+        {"LOOP.LIF", "", "too many levels of symbolic links"},
+        {"DIR.LIF", "", "not a file"},
+        {"HUGE.LIF", std::string(MaxTextFileBytes + 1, 'o'), "file too large"},
+        {"NOTES.LIF", "Shopping\nmilk, eggs\n", "not a .LIF pattern: line 2 is not a cell line"},
+        {"RULE.RLE", "x = 1, y = 1, rule = B3\x7F\xC3/S23\no!\n", "rule B3?\?/S23 is not Life"},
+        {"WIDE.RLE", wide, "pattern 161 x 29 is larger than the field's 160 x 99"},
+        {"TALL.CELLS", Rows(100, "O\n"), "pattern 1 x 100 is larger than the field's 160 x 99"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const fs::path file = folder / c.name;
+        if (std::string_view(c.name) == "LOOP.LIF") {
+            fs::create_symlink(c.name, file);
+        } else if (c.text.empty()) {
+            fs::create_directory(file);
+        } else {
+            WriteFile(file, c.text);
+        }
+        const ExecutableRun started = RunExecutable(folder, "--keys q " + file.string());
+        EXPECT_EQ(started.errors, "vivarix-headless: " + file.string() + ": " + c.reason + "\n")
+            << c.name << ", the command line";
+        const DesktopRun dropped = RunProgram("x{drop " + file.string() + "}xq", folder.path());
+        EXPECT_EQ(ShownReason(dropped.printed), c.reason) << c.name << ", dropped";
+        // Esc goes back to the Edit menu from the refusal and from the name line alike.
+        const DesktopRun read =
+            RunProgram("xecr" + std::string(c.name) + "{Enter}{Esc}{F1}q", folder.path());
+        EXPECT_EQ(read.exit_status, 0) << c.name << ", the read dialog";
+        EXPECT_EQ(ShownReason(read.printed), c.reason) << c.name << ", the read dialog";
+        if (!c.text.empty() && c.text.size() < 1000) {
+            std::string item = c.text;
+            std::replace(item.begin(), item.end(), '\n', '|');
+            const DesktopRun pasted = RunProgram("x{paste " + item + "}xq", folder.path());
+            EXPECT_EQ(ShownReason(pasted.printed), c.reason) << c.name << ", pasted";
+        }
     }
 }
 

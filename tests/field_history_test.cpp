@@ -302,10 +302,12 @@ TEST(FieldStatusLine, SaysTheGenerationAndTheCells) {
         {0, 12, 0, "generation 0, 12 cells"},
         {180, 42, 0, "generation 180, 42 cells"},
         {7, 1, 0, "generation 7, 1 cell"},
-        {3'000'000'000, 0, 0, "generation 3000000000, 0 cells"},
-        {1104, 222, 2, "generation 1104, 222 cells, period 2"},
+        {999, 1000, 0, "generation 999, 1,000 cells"},
+        {100000, 0, 0, "generation 100,000, 0 cells"},
+        {3'000'000'000, 0, 0, "generation 3,000,000,000, 0 cells"},
+        {1104, 222, 2, "generation 1,104, 222 cells, period 2"},
         {9, 4, 1, "generation 9, 4 cells, period 1"},
-        {INT64_MAX, 16000, 120, "generation 9223372036854775807, 16000 cells, period 120"},
+        {INT64_MAX, 16000, 120, "generation 9,223,372,036,854,775,807, 16,000 cells, period 120"},
     };
     for (const Case& c : cases) {
         FieldStatusLine line(LiveCellsOnScreen);

@@ -83,6 +83,8 @@ TEST_F(FilesTest, EntriesThatCannotBeReadSayWhy) {
     ASSERT_EQ(mkfifo("PIPE.LIF", 0644), 0);
     fs::create_symlink("/dev/null", "NULL.LIF");
     fs::create_symlink("NOWHERE.LIF", "DANGLING.LIF");
+    fs::create_symlink("LOOP.LIF", "LOOP.LIF");
+    WriteFile(root_ / "collection/LOOP.LIF", "collection loop");
     fs::create_directories("GLIDER.LIF");
     WriteFile(root_ / "collection/GLIDER.LIF", "collection glider");
     WriteFile(root_ / "collection/DANGLING.LIF", "collection dangling");
@@ -91,8 +93,9 @@ TEST_F(FilesTest, EntriesThatCannotBeReadSayWhy) {
         std::string reason;
     };
     const Case cases[] = {
-        {"dir.lif", "not a file"},    {"PIPE.LIF", "not a file"},   {"null.lif", "not a file"},
-        {"glider.lif", "not a file"}, {"MISSING.LIF", "not found"},
+        {"dir.lif", "not a file"},    {"PIPE.LIF", "not a file"},
+        {"null.lif", "not a file"},   {"glider.lif", "not a file"},
+        {"MISSING.LIF", "not found"}, {"loop.lif", "too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         FileTarget target = FindReadTarget(c.typed);

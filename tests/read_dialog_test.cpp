@@ -151,13 +151,24 @@ TEST_F(ReadLifeFileTest, PatternOnlyAddsCells) {
 TEST_F(ReadLifeFileTest, MissingFileIsAskedForAgain) {
     WriteFile(folder_ / "GLIDER.LIF", GliderText);
     fs::create_directories(folder_ / "DIR.LIF");
-    DialogRun run =
-        RunDialog(ReadLifeFile, {}, "nofile{Enter}dir{Enter}GLIDER.LIF{Enter} ", folder_.path());
+    fs::create_directories(folder_ / "D\x7F\xC3.LIF");
+    DialogRun run = RunDialog(ReadLifeFile, {},
+                              "nofile{Enter}dir{Enter}no\x7F\xE9\x9B{Enter}d\x7F\xC3{Enter}"
+                              "GLIDER.LIF{Enter} ",
+                              folder_.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.printed.find("Can't find nofile.LIF\r\n       -- Read a Life File"),
               std::string::npos);
     EXPECT_NE(run.printed.find("Can't read dir.LIF: not a file\r\n       -- Read a Life File"),
               std::string::npos);
+    // The typed name as every refusal shows it: what would act on a terminal, and bytes that
+    // are no UTF-8, as "?".
+    EXPECT_NE(run.printed.find("Can't find no???.LIF\r\n       -- Read a Life File"),
+              std::string::npos)
+        << run.printed;
+    EXPECT_NE(run.printed.find("Can't read d??.LIF: not a file\r\n       -- Read a Life File"),
+              std::string::npos)
+        << run.printed;
     EXPECT_EQ(LiveCells(SavedScreen), Shifted(GliderCells, 79, 49));
 }
 
@@ -315,7 +326,7 @@ TEST_F(ReadLifeFileTest, RefusedFileIsShownAndTheFieldSurvives) {
         {"P.LIF", "#Life 1.05\n#P 0 0\n**\n#R 34/34\n",
          "Can't read p.LIF:\r\nrule 34/34 is not Life\r\n"},
         {"P6.LIF", "#Life 1.06\n-80 0\n80 0\n",
-         "Can't read p6.LIF:\r\npattern too large for the field\r\n"},
+         "Can't read p6.LIF:\r\npattern 161 x 1 is larger than the\r\nfield's 160 x 99\r\n"},
     };
     const CellSet field = {{80, 50}, {81, 51}, {3, 90}};
     for (const Case& c : cases) {

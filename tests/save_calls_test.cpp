@@ -211,6 +211,40 @@ TEST(SaveCalls, WithoutUnnamedFilesTheNamedTemporaryFileIsSyncedBeforeTheRename)
               (std::vector<std::string>{"NEW.LIF", "OLD.LIF"}));
 }
 
+// There the new content has a hidden name from the start: a save that fails before or at the
+// rename must take that name away again.
+TEST(SaveCalls, WithoutUnnamedFilesAFailedSaveLeavesNoHiddenCopy) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& target);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [](const fs::path& target) {
+             scratch_files::WriteFile(target, "old\r\n");
+             fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+         },
+         "file is read-only"},
+        {"a folder of that name",
+         [](const fs::path& target) { fs::create_directories(target / "inside"); },
+         "a folder has that name"},
+    };
+    for (const Case& c : cases) {
+        scratch_files::ScratchFolder folder;
+        c.make(folder / "OLD.LIF");
+        const fs::path previous = fs::current_path();
+        fs::current_path(folder.path());
+        SharedLog()->refuse_unnamed = true;
+        const std::string reason = ReplaceTextFile("OLD.LIF", "d\r\n0  0\r\n");
+        SharedLog()->refuse_unnamed = false;
+        fs::current_path(previous);
+        EXPECT_EQ(reason, c.reason) << c.what;
+        EXPECT_EQ(scratch_files::FolderNames(folder.path()), std::vector<std::string>{"OLD.LIF"})
+            << c.what;
+    }
+}
+
 } // namespace
 
 // The second name of a replacing save lives only between the helper's link and its rename: a

@@ -288,11 +288,21 @@ TEST_P(VectorPathTest, SameAsScalarOnUncleanFields) {
         WriteScreenWord(static_cast<std::size_t>(WordsPerRow * (20 + 30 * round) + 7),
                         static_cast<std::uint16_t>(0x8000u | (1u << (4 * round))));
         const StepState stray = StartFromScreen(static_cast<unsigned>(round));
+        // No live bit at all: a test of the words' cleanness that looked at the live bits
+        // would take this field for a clean one.
+        fields::LoadField(reference::Field{});
+        for (int row = 10; row < 90; row += 20) {
+            WriteScreenWord(static_cast<std::size_t>(WordsPerRow * row + 3 + round),
+                            static_cast<std::uint16_t>((0x1234u << round) & ~LiveBits));
+        }
+        const StepState marks = StartFromScreen(static_cast<unsigned>(round));
         for (const StepVariant v : AllStepVariants) {
             EXPECT_EQ(Compare(v, noise, 30), "") << NameOf(v) << ", noise, round " << round;
             EXPECT_EQ(Compare(v, work_differs, 30), "")
                 << NameOf(v) << ", WorkGrid differs, round " << round;
             EXPECT_EQ(Compare(v, stray, 30), "") << NameOf(v) << ", stray bit, round " << round;
+            EXPECT_EQ(Compare(v, marks, 3), "")
+                << NameOf(v) << ", marks on a dead field, round " << round;
         }
     }
 }

@@ -217,6 +217,17 @@ clipboard_is() {
   [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
 
+# A refusal over the Edit menu: its three lines at the top, no box, none of the menu's lines below.
+refusal_shown() {
+  [ "$(share AA00AA 0 0 100 12)" -gt 20 ] && [ "$(share AA00AA 5 16 60 24)" -eq 0 ] && not box_shown
+}
+
+# A single cell as RLE, then blanks up to BYTES: text that is placed once cut to fewer bytes.
+padded_cell() {
+  printf 'o!'
+  head -c "$(($1 - 2))" /dev/zero | tr '\0' ' '
+}
+
 start_program "$work/glider.rle"
 eventually "the title page is not shown with a FILE" title_shown
 title_is "VIVARIX - 1x - glider.rle" || fail "title $(xdotool getwindowname "$window") with a FILE"
@@ -248,6 +259,19 @@ for bytes in 1048576 2100000; do
   [ "$read_bytes" -eq "$expected_bytes" ] ||
     fail "the window reads $read_bytes bytes of a clipboard of $bytes"
 done
+# Pasted, one byte more than that is refused as too large rather than cut and placed; the limit
+# itself is placed.
+padded_cell 1048577 | xclip -selection clipboard -i
+xdotool key ctrl+v
+eventually "a clipboard text of 1 MiB + 1 bytes is not refused" refusal_shown
+keep_shot pasted_too_large
+xdotool key x
+eventually "the Edit menu does not come back after the refusal" not refusal_shown
+padded_cell 1048576 | xclip -selection clipboard -i
+xdotool key ctrl+v
+eventually "a clipboard text of 1 MiB is not placed" box_shown
+xdotool key Escape
+eventually "Esc does not take back the pasted text of 1 MiB" not box_shown
 xdotool key F1 ctrl+c
 "$headless" --keys "x{drop $work/DOT.LIF}{Right}{Right} e$(printf '{Down}%.0s' $(seq 15))\
 {paste ${pasted//\\n/|}}{Left}{Left}{Left} {F1}{copy $work/expected.rle}q" "$work/glider.rle" ||

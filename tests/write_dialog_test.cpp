@@ -59,9 +59,9 @@ TEST(WriteLifeFile, NamesAreCompletedAndWrittenInTheCurrentFolder) {
     }
 }
 
-// An empty name, ".LIF" typed as such and a folder's name would write a hidden file: the name
-// field is shown again on the next row until a file name is typed, after a folder's name below
-// the reason.
+// An empty name, ".LIF" typed as such and a folder's name would write a hidden file, and "." or
+// ".." name a folder: the name field is shown again on the next row until a file name is typed,
+// after a folder's name below the reason.
 TEST(WriteLifeFile, NameOfNoFileIsAskedForAgain) {
     const std::string field(NameField);
     const std::string folder_reason = "That names a folder: give a file name.\r\n";
@@ -74,6 +74,10 @@ TEST(WriteLifeFile, NameOfNoFileIsAskedForAgain) {
         {"X/{Enter}", field + folder_reason + field},
         {"X\\{Enter}", field + folder_reason + field},
         {"X\\.LIF{Enter}{Enter}", field + folder_reason + Repeat(field, 2)},
+        {".{Enter}", field + folder_reason + field},
+        {"..{Enter}", field + folder_reason + field},
+        {"X/.{Enter}", field + folder_reason + field},
+        {"X\\..{Enter}", field + folder_reason + field},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;

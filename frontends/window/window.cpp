@@ -357,13 +357,7 @@ void SdlWindow::HandleText(const char* text) {
 // programs take them.
 bool SdlWindow::HandleDesktopKey(SDL_Keycode letter, Uint16 mod) {
     if (letter == SDLK_v) {
-        char* text = SDL_GetClipboardText();
-        HandedPattern pattern = PatternFromText(text != nullptr ? text : "");
-        SDL_free(text);
-        if (pattern.text.empty() && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
-            pattern = PatternFromText(ReadX11Clipboard(MaxTextFileBytes));
-        }
-        HandPattern(pattern);
+        HandPattern(PatternFromText(PastedText()));
     } else if (letter == SDLK_c) {
         RequestFieldCopy();
     } else if (letter == SDLK_z) {
@@ -379,8 +373,25 @@ bool SdlWindow::HandleDesktopKey(SDL_Keycode letter, Uint16 mod) {
     return true;
 }
 
+// Another client's text under X11 is read by the window itself (x11_clipboard.h); its own, which
+// SDL holds and only SDL can hand over while the program waits, through SDL.
+std::string SdlWindow::PastedText() {
+    const bool x11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+    if (x11 && X11ClipboardOwner() != own_clipboard_owner_) {
+        return ReadX11Clipboard(MaxTextFileBytes);
+    }
+    char* text = SDL_GetClipboardText();
+    std::string pasted = text != nullptr ? text : "";
+    SDL_free(text);
+    return pasted;
+}
+
 void SdlWindow::ClipboardText(const char* text, int length) {
     SDL_SetClipboardText(std::string(text, static_cast<std::size_t>(length)).c_str());
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        SDL_PumpEvents(); // flushes SDL's claim to the clipboard to the server
+        own_clipboard_owner_ = X11ClipboardOwner();
+    }
 }
 
 void SdlWindow::FieldStatus(std::int64_t generation, int cells) {

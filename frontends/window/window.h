@@ -52,6 +52,7 @@ class SdlWindow final : public PacedFrontEnd {
     void HandleKeyDown(const SDL_KeyboardEvent& key);
     void HandleText(const char* text);
     bool HandleDesktopKey(SDL_Keycode letter, Uint16 mod);
+    std::string PastedText();
     void SaveScreenshot();
     void StartOrStopRecording();
     void RecordFrame();
@@ -76,5 +77,7 @@ class SdlWindow final : public PacedFrontEnd {
     long groups_ = 0;         // key tests that found no key: groups of generations, mostly
 
     std::string file_name_; // the pattern named on the command line, for the title
+    // Under X11, the window through which SDL holds the text the program copied last.
+    unsigned long own_clipboard_owner_ = 0;
     FieldStatusLine status_{LiveCellsOnScreen}; // where the field stands, for the title
 };

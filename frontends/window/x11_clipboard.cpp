@@ -116,3 +116,13 @@ std::string ReadX11Clipboard(std::size_t limit) {
     XCloseDisplay(display);
     return text;
 }
+
+unsigned long X11ClipboardOwner() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return None;
+    }
+    const Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
+    XCloseDisplay(display);
+    return owner;
+}

@@ -90,10 +90,10 @@ std::optional<PatternFormat> ShownFormat(std::string_view text) {
     return std::nullopt;
 }
 
-// Whether a reader's reason says that the text is not in its format; a rule of another Life or
-// a pattern too large are no fault of the format.
+// Whether a reader's reason says that the text is not in its format; a rule of another Life is
+// no fault of the format.
 bool IsFormatFault(const std::string& reason) {
-    return !reason.empty() && reason != TooLargeReason && !reason.starts_with("rule ");
+    return !reason.empty() && !reason.starts_with("rule ");
 }
 
 // The reason with the format it names, where the text is not in it.
@@ -161,6 +161,9 @@ std::string ParsePatternFile(std::string_view name, std::string_view content, Pa
     CellWindow cells;
     TextReader reader = MakeTextReader(text);
     std::string reason = ParserOf(format)(reader, cells, pattern.description);
+    if (reason.empty() && cells.too_large) {
+        return TooLargeReason(cells.right - cells.left + 1, cells.bottom - cells.top + 1);
+    }
     if (reason.empty()) {
         MoveToOrigin(cells, pattern);
         return reason;

@@ -14,8 +14,8 @@ std::string ParseLife106(TextReader& reader, CellWindow& cells, std::string& des
             return LineProblem(line, NotCellLine);
         }
         std::string reason = CoordinateProblem(line, at);
-        if (reason.empty() && !AddCell(cells, at[0], at[1])) {
-            return std::string(TooLargeReason);
+        if (reason.empty()) {
+            AddCell(cells, at[0], at[1]);
         }
         return reason;
     });

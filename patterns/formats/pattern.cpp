@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+std::string TooLargeReason(std::int64_t columns, std::int64_t rows) {
+    return "pattern " + std::to_string(columns) + " x " + std::to_string(rows) +
+           " is larger than the field's " + std::to_string(LifColumns) + " x " +
+           std::to_string(LifRows);
+}
+
 void MarkLive(Pattern& pattern, int dx, int dy) {
     pattern.live.set(static_cast<std::size_t>(dy * LifColumns + dx));
     pattern.width = std::max(pattern.width, dx);

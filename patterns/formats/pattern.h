@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ constexpr int LifColumns = 160; // column offsets 0 to 159
 constexpr int LifRows = 99;     // row offsets 0 to 98: row 0 of the grid is never saved
 constexpr std::size_t LifDescriptionLength = 40;
 
-// The reason for a pattern that needs more than the format's 160 columns or 99 rows.
-constexpr std::string_view TooLargeReason = "pattern too large for the field";
+// The reason for live cells that span more than the format's 160 columns, or the 99 rows a box
+// may cover: "pattern 161 x 29 is larger than the field's 160 x 99".
+std::string TooLargeReason(std::int64_t columns, std::int64_t rows);
 
 struct Pattern {
     std::string description;                // at most LifDescriptionLength characters

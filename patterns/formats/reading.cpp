@@ -69,9 +69,7 @@ std::string ReadPictureRow(std::string_view row, char dead, std::string_view liv
     }
     for (; i < row.size(); ++i) {
         if (live.find(row[i]) != std::string_view::npos) {
-            if (!AddCell(cells, x + static_cast<Coordinate>(i), y)) {
-                return std::string(TooLargeReason);
-            }
+            AddCell(cells, x + static_cast<Coordinate>(i), y);
         } else if (row[i] != dead) {
             return BadCharacter(line, row[i], expected);
         }

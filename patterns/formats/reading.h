@@ -20,12 +20,9 @@ using Coordinate = std::int64_t;
 // The helpers called once a cell or a line are defined here, inline: called across files, they
 // made reading Life 1.06 a fifth slower (bench/pattern_formats_bench.cpp).
 
-// Run counts beyond this are held at it, so that no hostile count can overflow a coordinate;
-// a run that long makes any pattern with live cells on both sides of it too large anyway.
-constexpr Coordinate MaxRunCount = 1000000;
-
 // Coordinates are read up to this size, far beyond any pattern's place, so that the distance
-// of any two of them still fits a Coordinate.
+// of any two of them still fits a Coordinate. RLE run counts, and the places runs lead to, are
+// held at it.
 constexpr Coordinate CoordinateBound = 1000000000000000;
 
 // Every set of cells that fits the format's extent lies within this window around the first
@@ -42,6 +39,7 @@ struct CellWindow {
     Coordinate right = 0;
     Coordinate top = 0;
     Coordinate bottom = 0;
+    bool too_large = false; // the cells span more than the format: only their extent is kept
     std::bitset<WindowColumns * WindowRows> live; // bit wy * WindowColumns + wx
 };
 
@@ -52,27 +50,33 @@ inline std::size_t WindowBit(const CellWindow& cells, Coordinate x, Coordinate y
     return static_cast<std::size_t>(wy * WindowColumns + wx);
 }
 
-// Adds a live cell; false, adding nothing, once the cells would need more than the format's
-// columns or rows. Readers stop there, so a hostile file costs no more than a fitting one.
-inline bool AddCell(CellWindow& cells, Coordinate x, Coordinate y) {
+// Adds a live cell to the extent, and to the window while the cells fit the format's columns and
+// rows; the readers read on past that, so that a refusal can give the whole pattern's size.
+inline void AddCell(CellWindow& cells, Coordinate x, Coordinate y) {
     if (!cells.any) {
         cells.any = true;
         cells.first_x = cells.left = cells.right = x;
         cells.first_y = cells.top = cells.bottom = y;
     }
-    Coordinate left = std::min(cells.left, x);
-    Coordinate right = std::max(cells.right, x);
-    Coordinate top = std::min(cells.top, y);
-    Coordinate bottom = std::max(cells.bottom, y);
-    if (right - left >= LifColumns || bottom - top >= LifRows) {
-        return false;
+    cells.left = std::min(cells.left, x);
+    cells.right = std::max(cells.right, x);
+    cells.top = std::min(cells.top, y);
+    cells.bottom = std::max(cells.bottom, y);
+    cells.too_large = cells.too_large || cells.right - cells.left >= LifColumns ||
+                      cells.bottom - cells.top >= LifRows;
+    if (!cells.too_large) {
+        cells.live.set(WindowBit(cells, x, y));
     }
-    cells.left = left;
-    cells.right = right;
-    cells.top = top;
-    cells.bottom = bottom;
-    cells.live.set(WindowBit(cells, x, y));
-    return true;
+}
+
+// Adds `count` live cells from (x, y) rightwards; once the cells are too large, the run's last
+// cell alone still counts, for the extent, so that no run costs more than the window's width.
+inline void AddRun(CellWindow& cells, Coordinate x, Coordinate y, Coordinate count) {
+    const Coordinate last = x + count - 1;
+    for (; x < last && !cells.too_large; ++x) {
+        AddCell(cells, x, y);
+    }
+    AddCell(cells, last, y);
 }
 
 // The cells as offsets from their bounding box's top-left corner.

@@ -50,7 +50,7 @@ std::string ReadRleRuns(TextReader& reader, CellWindow& cells, std::string& desc
         }
         for (char c : text) {
             if (c >= '0' && c <= '9') {
-                count = std::min(count * 10 + (c - '0'), MaxRunCount);
+                count = std::min(count * 10 + (c - '0'), CoordinateBound);
                 counted = true;
                 continue;
             }
@@ -69,19 +69,16 @@ std::string ReadRleRuns(TextReader& reader, CellWindow& cells, std::string& desc
             switch (c) {
             case 'b':
             case '.':
-                x += run;
+                x = std::min(x + run, CoordinateBound);
                 break;
             case '$':
                 x = 0;
-                y += run;
+                y = std::min(y + run, CoordinateBound);
                 break;
             case 'o':
             case 'A':
-                for (Coordinate end = x + run; x < end; ++x) {
-                    if (!AddCell(cells, x, y)) {
-                        return std::string(TooLargeReason);
-                    }
-                }
+                AddRun(cells, x, y, run);
+                x = std::min(x + run, CoordinateBound);
                 break;
             default:
                 return BadCharacter(line, c, "b, o, $ or !");

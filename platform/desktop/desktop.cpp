@@ -66,6 +66,22 @@ class TapsTaken {
     TapsTaken& operator=(const TapsTaken&) = delete;
 };
 
+// A count as a reader takes it in at a glance: "1,104", "16,000".
+const char* GroupedDigits(std::int64_t n, char (&out)[32]) {
+    char digits[24];
+    const int count = std::snprintf(digits, sizeof digits, "%" PRId64, n);
+    int o = 0;
+    for (int i = 0; i < count; ++i) {
+        out[o++] = digits[i];
+        const int left = count - 1 - i;
+        if (left > 0 && left % 3 == 0 && digits[i] != '-') {
+            out[o++] = ',';
+        }
+    }
+    out[o] = '\0';
+    return out;
+}
+
 } // namespace
 
 std::int64_t FieldGeneration = 0;
@@ -213,8 +229,11 @@ void ShowFieldNotice(const char* text) {
 
 bool FieldStatusLine::Set(std::int64_t generation, int cells, int period) {
     char text[sizeof text_];
-    const int length = std::snprintf(text, sizeof text, "generation %" PRId64 ", %d cell%s",
-                                     generation, cells, cells == 1 ? "" : "s");
+    char generation_digits[32];
+    char cell_digits[32];
+    const int length = std::snprintf(text, sizeof text, "generation %s, %s cell%s",
+                                     GroupedDigits(generation, generation_digits),
+                                     GroupedDigits(cells, cell_digits), cells == 1 ? "" : "s");
     if (period != 0) {
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ", period %d",
                       period);

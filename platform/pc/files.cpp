@@ -108,10 +108,11 @@ bool IsEntry(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// An entry that a name leads to, through symbolic links: a dangling link leads nowhere.
+// An entry that a name leads to, through symbolic links: a dangling link leads nowhere, a loop
+// of links to an entry that cannot be read.
 bool IsTarget(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR && IsEntry(path));
 }
 
 // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused after the open.

@@ -47,9 +47,9 @@ TEST(Life105Files, ReadOrRefused) {
         {"O for a live cell", "#Life 1.05\n#P 0 0\n.*\n*O\n",
          "not a Life 1.05 pattern: line 4: 'O' is not . or *"},
         {"blocks too far apart", "#Life 1.05\n#P 0 0\n*\n#P 160 0\n*\n",
-         std::string(TooLargeReason)},
+         "pattern 161 x 1 is larger than the field's 160 x 99"},
         {"blocks far out, too far apart", "#Life 1.05\n#P 2000000 0\n*\n#P 3000000 0\n*\n",
-         std::string(TooLargeReason)},
+         "pattern 1000001 x 1 is larger than the field's 160 x 99"},
         // Read as one place, the two blocks would make a single cell.
         {"blocks beyond the reader's bound",
          "#Life 1.05\n#P 2000000000000000 0\n*\n#P 3000000000000000 0\n*\n",

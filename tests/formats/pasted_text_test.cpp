@@ -28,6 +28,7 @@ TEST(PastedText, TheContentChoosesTheFormat) {
         {".O.\n..O\nOOO",                                PatternFormat::Plaintext},
         {"\r\n\r\nOO\r\nOO\r\n",                         PatternFormat::Plaintext},
         {"  .o.\n  ..o\n  ooo",                          PatternFormat::Plaintext},
+        {".*.\n..*\n***",                                PatternFormat::Plaintext},
         {"#Life 1.06\n0 0\n",                            PatternFormat::Life106},
         {"0 -1\n1 0\n-1 1\n0 1\n1 1\n",                   PatternFormat::Life106},
         {"\xEF\xBB\xBF#Life 1.05\n#P 0 0\n**\n",           PatternFormat::Life105},
@@ -36,6 +37,8 @@ TEST(PastedText, TheContentChoosesTheFormat) {
         {"#C only comments\n#C and nothing else",        PatternFormat::Lif},
         {"",                                             PatternFormat::Lif},
         {"xylophone = 3\nbob!",                          PatternFormat::Lif},
+        {"boo",                                          PatternFormat::Lif},
+        {"bob\n2o",                                      PatternFormat::Lif},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -35,8 +35,9 @@ TEST(PlaintextFiles, ReadOrRefused) {
         {"garbage", "..x..\n", "not a plaintext pattern: line 1: 'x' is not . or O"},
         {"a blank between cells", "O\nO O\n", "not a plaintext pattern: line 2: ' ' is not . or O"},
         {"a tab before a row", "O\n\t.O\n", "not a plaintext pattern: line 2: '?' is not . or O"},
-        {"too wide", "O" + std::string(159, '.') + "O", std::string(TooLargeReason)},
-        {"too tall", Lines(100, "O"), std::string(TooLargeReason)},
+        {"too wide", "O" + std::string(159, '.') + "O",
+         "pattern 161 x 1 is larger than the field's 160 x 99"},
+        {"too tall", Lines(100, "O"), "pattern 1 x 100 is larger than the field's 160 x 99"},
     };
     ExpectRefused("p.cells", refused);
 }

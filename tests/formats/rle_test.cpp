@@ -99,13 +99,16 @@ TEST(RleFiles, ReadOrRefused) {
         {"unknown item", "x = 3, y = 1, z = 2\n3o!", "not an RLE pattern: line 1: bad RLE header"},
         {"empty rule", "x = 3, y = 1, rule =\n3o!", "not an RLE pattern: line 1: bad RLE header"},
         {"run count 0", "x = 1, y = 1\n0o!", "not an RLE pattern: line 2: run count 0"},
-        {"huge live run", "x = 0, y = 0\n999999999o!", std::string(TooLargeReason)},
+        {"huge live run", "x = 0, y = 0\n999999999o!",
+         "pattern 999999999 x 1 is larger than the field's 160 x 99"},
         {"count beyond any integer", "x = 0, y = 0\n" + std::string(40, '9') + "o!",
-         std::string(TooLargeReason)},
+         "pattern 1000000000000000 x 1 is larger than the field's 160 x 99"},
         {"hostile row count between cells", "x = 0, y = 0\no999999999$o!",
-         std::string(TooLargeReason)},
-        {"161 columns", "x = 161, y = 1\no159bo!", std::string(TooLargeReason)},
-        {"100 rows", "x = 1, y = 100\no99$o!", std::string(TooLargeReason)},
+         "pattern 1 x 1000000000 is larger than the field's 160 x 99"},
+        {"161 columns", "x = 161, y = 1\no159bo!",
+         "pattern 161 x 1 is larger than the field's 160 x 99"},
+        {"100 rows", "x = 1, y = 100\no99$o!",
+         "pattern 1 x 100 is larger than the field's 160 x 99"},
     };
     ExpectRefused("p.rle", refused);
 }
