@@ -210,8 +210,8 @@ test('a strip key held down repeats after half a second, ten times a second, unt
          await waitForReading(phone);
          const held = await phone.evaluate(() => window.vivarix.keysPosted) - before;
          // The press, then repeats from 500 ms on every 100 ms: 10 more by 1450 ms, fewer where
-         // the machine is slow to wake the page.
-         assert.ok(held >= 6 && held <= 11, `${held} presses in a hold of 1.45 s`);
+         // the machine is slow to wake the page, one more where the lift reaches it late.
+         assert.ok(held >= 6 && held <= 12, `${held} presses in a hold of 1.45 s`);
          await new Promise(resolve => setTimeout(resolve, 400));
          assert.equal(await phone.evaluate(() => window.vivarix.keysPosted) - before, held,
                       'presses after the finger was lifted');
