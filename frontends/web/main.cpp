@@ -17,34 +17,32 @@
 
 #include <cmath>
 #include <iterator>
-#include <optional>
 #include <string_view>
 
 namespace {
-// Made anew at each start of the program: Start again after Quit runs main again.
-std::optional<WebPage> page;
+WebPage page;
 } // namespace
 
 extern "C" {
 void vivarix_web_ended(int exit_code); // library.js
 
 EMSCRIPTEN_KEEPALIVE void vivarix_web_post_key(int code) {
-    page->PostKey(static_cast<std::uint8_t>(code));
+    page.PostKey(static_cast<std::uint8_t>(code));
 }
 
 // `name` ends with a 0: a key's name as the runner's scripts give it ("F1", "Up", "Esc").
 EMSCRIPTEN_KEEPALIVE void vivarix_web_post_named_key(const char* name) {
-    page->PostNamedKey(name);
+    page.PostNamedKey(name);
 }
 
 EMSCRIPTEN_KEEPALIVE void vivarix_web_change_pace(int step) {
-    page->ChangePace(step);
+    page.ChangePace(step);
 }
 
 // A request by the page's number for it (PageFieldRequests).
 EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
     if (request >= 0 && request < static_cast<int>(std::size(PageFieldRequests))) {
-        page->AskForField(PageFieldRequests[request].request);
+        page.AskForField(PageFieldRequests[request].request);
     }
 }
 
@@ -52,15 +50,15 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_request_field(int request) {
 // a length of -1 for a file the page could not read.
 EMSCRIPTEN_KEEPALIVE void vivarix_web_drop_file(const char* name, const char* bytes, int length) {
     if (length < 0) {
-        page->DropUnreadableFile(name);
+        page.DropUnreadableFile(name);
     } else {
-        page->DropFile(name, std::string_view(bytes, static_cast<std::size_t>(length)));
+        page.DropFile(name, std::string_view(bytes, static_cast<std::size_t>(length)));
     }
 }
 
 // What the program waits for (WebPage::Wanted).
 EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
-    return page->wanted();
+    return page.wanted();
 }
 
 // Presses the key a tap at (x, y) names, fractions of the picture (KeyAtTap); where it names
@@ -69,11 +67,11 @@ EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
 EMSCRIPTEN_KEEPALIVE int vivarix_web_tap(double x, double y, double reach_x, double reach_y) {
     const TappedKey key = KeyAtTap(x, y, reach_x, reach_y);
     if (key.kind == TappedKey::Extended) {
-        page->PostExtended(key.code);
+        page.PostExtended(key.code);
     } else if (key.kind == TappedKey::Plain) {
-        page->PostKey(key.code);
+        page.PostKey(key.code);
     } else if (TakingTaps()) {
-        page->PostTap({static_cast<int>(std::floor(x * TapWidth)),
+        page.PostTap({static_cast<int>(std::floor(x * TapWidth)),
                        static_cast<int>(std::floor(y * TapHeight))});
     } else {
         return 0;
@@ -98,9 +96,11 @@ int main() {
     umask(022);
     // Where the page's file system holds the shipped collection.
     SetCollectionFolder("/collection");
-    page.emplace();
-    page->ShowPace();
-    InstallFrontEnd(&*page);
+    // Start again after Quit runs main again: the front end starts anew too, at the first pace
+    // and with no status line.
+    page = WebPage();
+    page.ShowPace();
+    InstallFrontEnd(&page);
     const int exit_code = RunVivarix(std::nullopt);
     InstallFrontEnd(nullptr);
     vivarix_web_ended(exit_code);
