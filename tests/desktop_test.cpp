@@ -378,7 +378,7 @@ TEST(DroppedFile, WhileTheFieldRunsTheMainMenuOpensForIt) {
     WriteFile(folder / "g.rle", GliderFiles[0].text);
     // The field runs empty; the drop comes after 5 groups of generations.
     const auto [run, placed] = RunAndLook(std::string(EmptyFieldInTheMainMenu) + "r{wait 5}{drop " +
-                                              (folder / "g.rle").string() + "}{wait 1000} {check}q",
+                                              (folder / "g.rle").string() + "} {check}q",
                                           folder.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(placed, CentredGlider);

@@ -201,18 +201,89 @@ TEST(FieldHistory, ResetGoesBackToThePatternTheRunsAndStepsStartedFrom) {
     }
 }
 
-TEST(FieldHistory, AnUndoIsMadeByHandAsAnEditIs) {
-    // After the undo the runs start from the field it brought back, which counts on from its
-    // own generation, and a reset goes back to it.
+TEST(FieldHistory, ARunIsAChangeEvenWhenItsCellsComeBack) {
+    struct Case {
+        const char* pattern;
+        std::string
+            keys; // from the cleared field in the Edit menu at row 20, back to the main menu
+    };
+    const Case cases[] = {
+        // 18 generations, an even number: the blinker stands as it was placed.
+        {"a blinker", "{Ins}{Right}{Ins}{Right}{Ins}{F1}"},
+        {"a block", "{Ins}{Right}{Ins}{Down}{Ins}{Left}{Ins}{F1}"},
+        {"the empty field", "{F1}"},
+    };
     ScratchFolder folder;
-    const Looks looks = RunAndLook("x  e" + UpToRow20 +
-                                       "{Ins}{F1}{undo}{check undone}r{wait 5}x{check run}{reset}"
-                                       "{check reset}",
-                                   folder);
-    EXPECT_EQ(looks["undone"].generation, 2);
-    EXPECT_EQ(looks["run"].generation, 2 + 3 * 6);
-    EXPECT_EQ(looks["reset"].memory, looks["undone"].memory);
-    EXPECT_EQ(looks["reset"].generation, 2);
+    for (const Case& c : cases) {
+        const Looks looks =
+            RunAndLook("xec" + UpToRow20 + c.keys + "{check before}r{wait 5}x{check after}{undo}" +
+                           "{check undone}{undo}{check edit undone}{redo}{redo}{check redone}",
+                       folder);
+        EXPECT_EQ(looks["after"].cells, looks["before"].cells) << c.pattern;
+        EXPECT_EQ(looks["after"].generation, 18) << c.pattern;
+        // The undo takes the run back, not the change before it.
+        EXPECT_EQ(looks["undone"].memory, looks["before"].memory) << c.pattern;
+        EXPECT_EQ(looks["undone"].generation, 0) << c.pattern;
+        EXPECT_NE(looks["edit undone"].cells, looks["before"].cells) << c.pattern;
+        EXPECT_EQ(looks["redone"].memory, looks["after"].memory) << c.pattern;
+        EXPECT_EQ(looks["redone"].generation, 18) << c.pattern;
+    }
+}
+
+TEST(FieldHistory, ResetGoesWhereTheGenerationsStartedAfterUndosAndRedosOfThem) {
+    struct Case {
+        const char* what;
+        std::string
+            keys; // {check start} where the generations started, {check end} before the reset
+        std::int64_t generations; // at the end
+    };
+    const Case cases[] = {
+        {"an edit, a run, two single steps, one undone",
+         EditAtRow20 + "{Ins}{F1}{check start}r{wait 5}x  {undo}{check end}", 3 * 6 + 1},
+        {"single steps undone, then run again",
+         "x{check start}  e" + UpToRow20 + "{Ins}{F1}{undo}r{wait 5}x{check end}", 2 + 3 * 6},
+        {"single steps undone and redone", "x{check start}   {undo}{undo}{redo}{check end}", 2},
+        {"a run undone onto the single steps before it",
+         "x{check start}  r{wait 5}x{undo}{check end}", 2},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const Looks looks = RunAndLook(
+            c.keys + "{reset}{check reset}{reset}{check again}{undo}{check undone}q", folder);
+        EXPECT_EQ(looks.exit_status, 0) << c.what;
+        EXPECT_EQ(looks["start"].generation, 0) << c.what;
+        EXPECT_EQ(looks["end"].generation, c.generations) << c.what;
+        EXPECT_EQ(looks["reset"].memory, looks["start"].memory) << c.what;
+        EXPECT_EQ(looks["reset"].generation, 0) << c.what;
+        // Only there is there nothing to reset: the second reset leaves the menu as it waits.
+        EXPECT_EQ(looks["again"].memory, looks["reset"].memory) << c.what;
+        EXPECT_EQ(looks["undone"].memory, looks["end"].memory) << c.what;
+        EXPECT_EQ(looks["undone"].generation, c.generations) << c.what;
+    }
+}
+
+TEST(FieldHistory, NothingToResetOnlyWhereTheGenerationsStarted) {
+    ScratchFolder folder;
+    // The main menu is drawn again for each reset that brings a field back, and not for one
+    // with nothing to reset.
+    const std::string menu = "            -- Main Menu --           ";
+    struct Case {
+        const char* where;
+        std::string keys;
+        int menus; // drawn in all
+    };
+    const Case cases[] = {
+        {"the start-up field", "x{reset}q", 1},
+        {"just reset", "x {reset}{reset}q", 3},
+        {"a single step undone", "x {undo}{reset}q", 3},
+        // Cleared by hand: the generations start again there.
+        {"an edit", "xec{F1}{reset}q", 2},
+    };
+    for (const Case& c : cases) {
+        const Looks looks = RunAndLook(c.keys, folder);
+        EXPECT_EQ(looks.exit_status, 0) << c.where;
+        EXPECT_EQ(scenario::Count(looks.printed, menu), c.menus) << c.where;
+    }
 }
 
 TEST(FieldHistory, TheOldestChangesAreForgottenBeyondTheBound) {
@@ -232,6 +303,21 @@ TEST(FieldHistory, TheOldestChangesAreForgottenBeyondTheBound) {
     EXPECT_EQ(looks["bound"].cells, (CellSet{{80, 10}}));
     EXPECT_EQ(looks["beyond"].memory, looks["bound"].memory);
     EXPECT_EQ(looks["redone"].memory, looks["all"].memory);
+}
+
+TEST(FieldHistory, ResetGoesBackToAnOriginTheBoundHasForgotten) {
+    // An edit, then more single steps than can be undone: the edited field is gone from the
+    // history, and still the generations started there.
+    ScratchFolder folder;
+    const Looks looks =
+        RunAndLook(EditAtRow20 + "{Ins}{F1}{check start}" +
+                       scenario::Repeat(" ", UndoableChanges + 1) + "{reset}{check reset}" +
+                       scenario::Repeat("{undo}", UndoableChanges + 1) + "{check undone}",
+                   folder);
+    EXPECT_EQ(looks["reset"].memory, looks["start"].memory);
+    EXPECT_EQ(looks["reset"].generation, 0);
+    // The reset's own undo, then as far back as the bound keeps: the first step kept.
+    EXPECT_EQ(looks["undone"].generation, 2);
 }
 
 TEST(FieldHistory, HeldInADialogAPageOrTheSpeedTestUntilAMenuWaits) {
@@ -277,14 +363,47 @@ TEST(FieldHistory, HeldInADialogAPageOrTheSpeedTestUntilAMenuWaits) {
 
 TEST(FieldHistory, WhileTheFieldRunsTheMainMenuOpensOnTheFieldTheRunStartedFrom) {
     ScratchFolder folder;
-    const Looks looks = RunAndLook(
-        "x{check before}r{wait 30}{undo}{wait 1000}{check opened}{redo}{check redone}", folder);
+    const Looks looks =
+        RunAndLook("x{check before}r{wait 30}{undo}{check opened}{redo}{check redone}", folder);
     EXPECT_EQ(looks["opened"].memory, looks["before"].memory);
     EXPECT_EQ(looks["opened"].generation, 0);
-    // The run is one change, and the redo brings back where it had come to. (The main menu's
-    // drain of waiting keys tests for one, and the {wait} keeps that test from typing the redo.)
+    // The run is one change, and the redo brings back where it had come to.
     EXPECT_GT(looks["redone"].generation, 30);
     EXPECT_NE(looks["redone"].cells, looks["before"].cells);
+}
+
+// The main menu that an item typed into the run opens drains the keys waiting, with a key test:
+// whatever the waits around the item, that test types nothing, so nothing after it is lost.
+TEST(FieldHistory, NoItemAfterARequestOrAPatternTypedIntoARunIsLost) {
+    ScratchFolder folder;
+    WriteFile(folder / "DOT.LIF", "Dot\r\n0  0\r\n");
+    struct Item {
+        const char* typed;
+        const char* then; // keys that leave the main menu waiting
+        bool back_to_seeds;
+    };
+    const std::string drop = "{drop " + (folder / "DOT.LIF").string() + "}";
+    const Item items[] = {
+        {"{undo}", "", true},
+        {"{redo}", "", false}, // nothing to redo
+        {"{reset}", "", true},
+        {"{paste x = 2, y = 2|2o$2o!}", "{Esc}", false}, // the Esc takes the pattern back
+        {drop.c_str(), "{Esc}", false},
+    };
+    for (const Item& item : items) {
+        for (const int before : {1, 2, 30}) {
+            for (const int after : {0, 1, before - 1, before, before + 1, before + 2, 1000}) {
+                const std::string keys = "xr{wait " + std::to_string(before) + "}" + item.typed +
+                                         "{wait " + std::to_string(after) + "}" + item.then +
+                                         "e{check edit}{F1}q";
+                const Looks looks = RunAndLook(keys, folder);
+                EXPECT_EQ(looks.exit_status, 0) << keys;
+                // The Edit menu opened over the field the item brought, or left as the run left it.
+                EXPECT_EQ(looks["edit"].cells == Seeds, item.back_to_seeds) << keys;
+                EXPECT_EQ(looks["edit"].generation == 0, item.back_to_seeds) << keys;
+            }
+        }
+    }
 }
 
 } // namespace

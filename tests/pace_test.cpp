@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,13 +45,17 @@ class RecordingHost final : public PacedFrontEnd {
 
     double now_s = 0.0;
     std::vector<std::string> calls;
-    int posts_after_waits = 1; // WaitForPost calls before the host posts something
+    int posts_after_waits = 1;   // WaitForPost calls before the host posts something
+    bool posts_in_frame = false; // the host posts something while it waits for a frame
 
   private:
     void Present() override { calls.push_back("present"); }
     void WaitForFrame(double deadline_s) override {
         calls.push_back("frame");
         now_s = std::max(now_s, deadline_s);
+        if (std::exchange(posts_in_frame, false)) {
+            Posted();
+        }
     }
     void TakeTurn() override { calls.push_back("turn"); }
     void WaitForPost() override {
@@ -131,6 +136,16 @@ TEST_F(Pacer, AtRestWaitsForAPost) {
     host.calls.clear();
     host.KeyTestFoundNone(1); // unchanged again, but no frame since the post to compare with
     EXPECT_EQ(host.calls, (Calls{"present", "frame"}));
+}
+
+// Ctrl+Z, a paste or a drop while the field runs: the run loop finds it waiting and opens the
+// main menu, whose first key test finds the screen as the last frame showed it. The program has
+// yet to act on the post, so it must not wait for another.
+TEST_F(Pacer, NotAtRestWithAPostSinceTheFrame) {
+    host.posts_in_frame = true;
+    host.RunGroup();
+    host.KeyTestFoundNone(1); // the screen unchanged
+    EXPECT_EQ(host.calls, (Calls{"present", "frame", "present", "frame"}));
 }
 
 // A running field that stands still is run on until the run loop has found its period, so that

@@ -313,4 +313,45 @@ eventually "a redo with nothing to redo does not say so" \
 xdotool key F1 q
 expect_exit 0 "Quit after the undo"
 
+# 6. While the field runs, Ctrl+Z, Ctrl+R, a paste and a drop act at once, with no other key:
+#    the main menu opens on the field they bring, or with the pattern's box, and an Esc then takes
+#    the pattern back. Ctrl+Z after a run goes back to the generation the run started from.
+running_title() {
+  [[ "$(xdotool getwindowname "$window")" =~ ^VIVARIX\ -\ 1x\ -\ generation\ [1-9][0-9]*, ]]
+}
+run_field() {
+  xdotool key r
+  eventually "R does not run the field $1" not menu_shown
+  eventually "the field does not run $1" running_title
+}
+start_program
+eventually "the title page is not shown before the requests in a run" title_shown
+xdotool key x
+eventually "the main menu is not shown before the requests in a run" menu_shown
+run_field "before Ctrl+Z"
+xdotool key ctrl+z
+eventually "Ctrl+Z in the run does not open the main menu" menu_shown
+eventually "Ctrl+Z in the run does not go back to the seeds" title_is "VIVARIX - 1x - generation 0, 12 cells"
+seeds_shown || fail "the seeds are not shown after Ctrl+Z in the run"
+keep_shot undone_in_run
+run_field "before the paste"
+printf "$pasted" | xclip -selection clipboard -i
+xdotool key ctrl+v
+eventually "a paste in the run shows no box" box_shown
+menu_shown || fail "the main menu is not shown with the pasted pattern's box"
+xdotool key Escape
+eventually "Esc does not take the pasted pattern back" not box_shown
+menu_shown || fail "the main menu is not shown after the pasted pattern was taken back"
+run_field "before the drop"
+"$probe" drop "$window" "$work/DOT.LIF" || fail "the window does not take a file dropped in the run"
+eventually "a drop in the run shows no box" box_shown
+xdotool key Escape
+eventually "Esc does not take the dropped pattern back" not box_shown
+run_field "before Ctrl+R"
+xdotool key ctrl+r
+eventually "Ctrl+R in the run does not go back to the seeds" title_is "VIVARIX - 1x - generation 0, 12 cells"
+menu_shown || fail "Ctrl+R in the run does not open the main menu"
+xdotool key q
+expect_exit 0 "Quit after the requests in a run"
+
 echo "window_test: passed"

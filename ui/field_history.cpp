@@ -1,5 +1,5 @@
-// The field's history: a ring of fields, the oldest dropped to make room, and the field that a
-// reset goes back to.
+// The field's history: a ring of fields, the oldest dropped to make room, each naming the field
+// that a reset from it goes back to.
 
 #include "ui/field_history.h"
 
@@ -18,21 +18,23 @@ namespace {
 constexpr int FieldBytes = GridColumns * GridRows / 8;
 using PackedCells = std::array<std::uint8_t, FieldBytes>;
 
+// Where the field stands: its cells and its generation, both, so that a run is a change even
+// when its cells come back. `origin` is the serial of the point its generations started from,
+// the field after the last change made by hand, to which a reset goes back.
 struct Standing {
     PackedCells cells;
     std::int64_t generation;
+    std::int64_t origin;
 };
 
 // The field before each of the last UndoableChanges changes, and the field now. 2 MB: static.
 constexpr int Slots = UndoableChanges + 1;
 Standing ring[Slots];
-int oldest = 0;   // the slot of the oldest field kept
-int kept = 0;     // fields kept, from the oldest on
-int current = -1; // the field now, counted from the oldest; those after it can be redone
-
-// The field as it stood after the last change made by hand: an edit, a placed pattern, the
-// start-up field, an undo or a redo.
-Standing reset_point;
+int oldest = 0;             // the slot of the oldest field kept
+int kept = 0;               // fields kept, from the oldest on
+int current = -1;           // the field now, counted from the oldest; those after it can be redone
+std::int64_t oldest_serial; // the serial of the oldest field kept: one more for each field kept
+Standing forgotten_origin;  // the origin of the oldest field kept, once the ring has dropped it
 
 Standing& At(int index) {
     return ring[(oldest + index) % Slots];
@@ -82,12 +84,22 @@ int CountCells(const PackedCells& cells) {
     return count;
 }
 
-// A new field after the current one: what could have been redone goes, and the oldest field
-// makes room when the ring is full.
+// Drops the oldest field to make room; the fields whose generations started from it still
+// reset to it. Origins never decrease along the ring, so the oldest field's is the only one
+// that can lie before it.
+void DropOldest() {
+    if (At(1).origin == oldest_serial) {
+        forgotten_origin = At(0);
+    }
+    oldest = (oldest + 1) % Slots;
+    ++oldest_serial;
+}
+
+// A new field after the current one: what could have been redone goes.
 void Push(const Standing& standing) {
     kept = current + 1;
     if (kept == Slots) {
-        oldest = (oldest + 1) % Slots;
+        DropOldest();
         --kept;
     }
     At(kept) = standing;
@@ -95,29 +107,30 @@ void Push(const Standing& standing) {
     ++kept;
 }
 
-void BringBack(int index) {
-    current = index;
-    reset_point = At(current);
-    Unpack(reset_point.cells, SavedScreen);
-    FieldGeneration = reset_point.generation;
+const Standing& OriginOf(const Standing& standing) {
+    const std::int64_t index = standing.origin - oldest_serial;
+    return index < 0 ? forgotten_origin : At(static_cast<int>(index));
 }
 
-// A reset onto the cells that stand already only takes the count back.
+void BringBack(int index) {
+    current = index;
+    Unpack(At(current).cells, SavedScreen);
+    FieldGeneration = At(current).generation;
+}
+
+// A change of its own, back to where the generations of the field now started from.
 bool Reset() {
-    Standing& now = At(current);
-    if (reset_point.cells != now.cells) {
-        Push(reset_point);
-        Unpack(reset_point.cells, SavedScreen);
-        FieldGeneration = reset_point.generation;
-        return true;
-    }
-    if (FieldGeneration == reset_point.generation) {
+    const Standing& now = At(current);
+    // A copy: making room for the reset may drop the origin from the ring.
+    Standing back = OriginOf(now);
+    if (back.cells == now.cells && back.generation == now.generation) {
         ShowFieldNotice("nothing to reset");
-    } else {
-        FieldGeneration = now.generation = reset_point.generation;
-        ShowFieldStatus(CountCells(now.cells));
+        return false;
     }
-    return false;
+    back.origin = now.origin;
+    Push(back);
+    BringBack(current);
+    return true;
 }
 
 } // namespace
@@ -126,6 +139,7 @@ void ForgetFieldHistory() {
     oldest = 0;
     kept = 0;
     current = -1;
+    oldest_serial = 0;
     FieldGeneration = 0;
 }
 
@@ -133,14 +147,15 @@ void TakeFieldAsItStands() {
     Standing taken;
     Pack(SavedScreen, taken.cells);
     taken.generation = FieldGeneration;
-    if (kept != 0 && taken.cells == At(current).cells) {
-        At(current).generation = FieldGeneration; // the field stood still as it ran
-    } else if (kept != 0 && FieldGeneration != At(current).generation) {
-        Push(taken);
-    } else {
+    if (kept == 0 ||
+        (taken.generation == At(current).generation && taken.cells != At(current).cells)) {
+        // Made by hand: the generations count anew from here, and a reset comes back here.
         taken.generation = FieldGeneration = 0;
+        taken.origin = oldest_serial + current + 1;
         Push(taken);
-        reset_point = taken;
+    } else if (taken.generation != At(current).generation) {
+        taken.origin = At(current).origin; // run or stepped, whatever the cells came to
+        Push(taken);
     }
     ShowFieldStatus(CountCells(taken.cells));
 }

@@ -18,7 +18,9 @@
 // included, found none since the last key was read (W is 1, or the N of {wait N}); it then
 // finds the key waiting. The test that ends a drain (test, read, test) does not count, so a
 // menu that drains waiting keys never eats keys not yet typed, and the key after a page that
-// ends on any key reaches the menu that follows.
+// ends on any key reaches the menu that follows. The test after one that typed a drop, a paste,
+// an undo, a redo or a reset types nothing either, whatever the waits: while the field runs,
+// that item opens the main menu, which drains with a key test.
 // An extended key is posted as 0 and its scan code together. Shots, dumps and checks are
 // carried out at the moment the next key would be typed, just before it. When the program
 // waits and the script is used up, the program is ended with exit status 3.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "frontends/headless/headless.h"
 #include "frontends/headless/script.h"
@@ -53,7 +54,20 @@ class ScriptFrontEnd final : public FrontEnd {
         }
     }
 
-    void KeyTestFoundNone(int empty_tests) override { Moment(empty_tests > steps_[next_].wait); }
+    void KeyTestFoundNone(int empty_tests) override {
+        if (std::exchange(menu_drains_, false)) {
+            Moment(false);
+            return;
+        }
+        const ScriptStep& step = steps_[next_];
+        const bool typing = empty_tests > step.wait;
+        Moment(typing);
+        // While the field runs, a pattern or a field request opens the main menu, which tests
+        // for a key to drain: that test must not type what comes next, or the drain eats it.
+        menu_drains_ = typing && (step.handed == ScriptHandedKind::Drop ||
+                                  step.handed == ScriptHandedKind::Paste ||
+                                  step.handed == ScriptHandedKind::Field);
+    }
 
     void WaitForKey() override { Moment(true); }
     void KeyTaken() override {}
@@ -222,6 +236,7 @@ class ScriptFrontEnd final : public FrontEnd {
     const HeadlessOptions& options_;
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
+    bool menu_drains_ = false; // the next key test is a drain's, which types nothing
     std::chrono::steady_clock::time_point start_;
     std::ofstream trace_file_;
     bool tracing_ = false;

@@ -39,8 +39,13 @@ class PacedFrontEnd : public FrontEnd {
 
     int PaceLevel() const { return level_; }
     void ChangePace(int step); // Ctrl+F12: +1, Ctrl+F11: -1
-    // A key, a pattern or a request has been posted: a wait for a key ends.
-    void Posted() { ++posts_; }
+    // A key, a pattern or a request has been posted: a wait for a key ends, and the program is
+    // not at rest before it has seen it (a pattern or a request posted while the field runs
+    // opens the main menu, whose first key test must not wait for yet another post).
+    void Posted() {
+        ++posts_;
+        frame_screen_ = false;
+    }
 
   protected:
     bool ShowsClosingGenerations() const { return closing_generations_ > 0; }
@@ -67,7 +72,7 @@ class PacedFrontEnd : public FrontEnd {
     int groups_this_frame_ = 0;         // groups since the last frame
     double next_frame_s_ = 0.0;         // when the next frame is due
     unsigned long posts_ = 0;           // keys, patterns and requests posted so far
-    bool frame_screen_ = false;         // the screen of the last frame is kept, no key taken since
+    bool frame_screen_ = false;         // the last frame's screen kept, none taken or posted since
     std::int64_t frame_generation_ = 0; // FieldGeneration at the last frame
     int closing_generations_ = 0;
 };

@@ -240,19 +240,57 @@ test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as
   const memories = await typeSteps(fieldSteps, folder);
   fieldSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
   assert.notDeepEqual(memories[3], memories[2], 'the reset changed nothing');
-  // The redo made the field by hand, so the reset after the single step goes back to it.
-  assert.deepEqual(memories.at(-1), memories.at(-2));
-  // The undo from the cleared field brings back the field of the redo before it, the first of
-  // the Edit menu's steps, and the strip's buttons end on it too. Its cells, counted in the runner's display memory where the
-  // Edit menu showed it without its text.
+  // The reset after the single step goes back where the generations started, the field the
+  // edit made, as the first reset did, not to the field the redo brought. Its cells, counted in
+  // the runner's display memory where the Edit menu showed it without its text.
+  assert.notDeepEqual(memories.at(-1), memories.at(-2), 'the reset went back to the redo');
   const liveCells = memory => memory.slice(0, 8000).reduce(
       (cells, byte) => cells + (byte >> 7 & 1) + (byte >> 3 & 1), 0);
-  const status = `generation 1, ${liveCells(expected[6])} cells`;
-  // Once the notice of the redo that had nothing to redo has gone.
+  const status = `generation 0, ${liveCells(expected[3])} cells`;
+  // Once a notice of a request that had nothing to do has gone.
   await until(async () => !(await page.locator('#status').textContent()).includes('nothing'),
               'the notice to go');
   assert.equal(await page.locator('#status').textContent(), status);
   assert.equal(await page.title(), 'VIVARIX - 1x - ' + status);
+  assert.deepEqual(pageErrors, []);
+});
+
+// While the field runs, Ctrl+Z, Ctrl+R and a drop act at once, with no other key: the main menu
+// opens on the seeds, as the runner's shows them, or with the dropped pattern's box, which an
+// Esc takes back. A run's length is the page's pace, so only where the requests lead is compared.
+test('Ctrl+Z, Ctrl+R and a drop while the field runs act at once', async () => {
+  const folder = path.join(scratch, 'in a run');
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'boat.rle'), DroppedFiles['boat.rle']);
+  const [seeds] = runnerDumps([{name: 'the main menu', keys: 'x'}], folder);
+  await openPage();
+  await page.keyboard.press('x');
+  await waitForReading(page);
+  const run = async () => {
+    await page.keyboard.press('r');
+    await page.waitForFunction(() => / - generation [1-9][0-9]*, /.test(document.title), null,
+                               {timeout: 30000});
+  };
+  for (const [name, request] of [['Ctrl+Z', 'Control+z'], ['Ctrl+R', 'Control+r']]) {
+    await run();
+    await page.keyboard.press(request);
+    await waitForReading(page);
+    assertSameMemory(await page.evaluate(() => window.vivarix.displayMemory()), seeds,
+                     `${name} in a run`);
+    assert.equal(await page.title(), 'VIVARIX - 1x - generation 0, 12 cells', name);
+  }
+  await run();
+  await dropFiles(folder, ['boat.rle']);
+  const placing = await page.evaluate(() => window.vivarix.displayMemory());
+  await page.keyboard.press('Escape');
+  await waitForReading(page);
+  const takenBack = await page.evaluate(() => window.vivarix.displayMemory());
+  assert.notDeepEqual(takenBack, placing, 'the Esc did not take the dropped pattern back');
+  // Taken back, the main menu waits over the run's field: Ctrl+Z undoes the run.
+  await page.keyboard.press('Control+z');
+  await waitForReading(page);
+  assertSameMemory(await page.evaluate(() => window.vivarix.displayMemory()), seeds,
+                   'Ctrl+Z after the drop taken back');
   assert.deepEqual(pageErrors, []);
 });
 
