@@ -183,7 +183,7 @@ export async function openPage(page, url) {
 // browser sends, and waits until the program has them all and waits for a key again. The
 // browser's File objects stand for the files on disk (as a file input makes them), so a name
 // not in the folder is made for the drop and removed before the page reads it.
-async function dropFiles(page, folder, names) {
+export async function dropFiles(page, folder, names) {
   const handed = await page.evaluate(() => window.vivarix.filesDropped);
   const gone = names.filter(name => !fs.existsSync(path.join(folder, name)));
   for (const name of gone) {

@@ -9,9 +9,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
-import {assertSameMemory, findChromium, network, openPage as openAt, pageFolder, Phone, pressesOf,
-        repeat, runnerDumps, start, stop, tapCell, typeSteps as typeAt, until, waitForReading,
-        watchErrors}
+import {assertSameMemory, dropFiles as dropAt, findChromium, network, openPage as openAt,
+        pageFolder, Phone, pressesOf, repeat, runnerDumps, start, stop, tapCell,
+        typeSteps as typeAt, until, waitForReading, watchErrors}
     from './harness.mjs';
 
 // A pattern of the user's in another format than .LIF, brought in through the page's button.
@@ -128,6 +128,7 @@ after(() => stop(harness));
 // The page the tests drive at the moment: the SIMD test hands it another browser's.
 const openPage = () => openAt(page, url);
 const typeSteps = (steps, folder) => typeAt(page, steps, folder);
+const dropFiles = (folder, names) => dropAt(page, folder, names);
 
 test('the page shows the program and compares with the runner, across a reload', async () => {
   const folder = path.join(scratch, 'runner');
