@@ -21,6 +21,9 @@ mergeInto(LibraryManager.library, {
   vivarix_web_show_status: function (status) {
     Module.vivarixPage.showStatus(UTF8ToString(status));
   },
+  vivarix_web_show_notice: function (notice) {
+    Module.vivarixPage.showNotice(UTF8ToString(notice));
+  },
   vivarix_web_ended: function (exitCode) {
     Module.vivarixPage.ended(exitCode);
   },

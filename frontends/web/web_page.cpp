@@ -22,6 +22,8 @@ void vivarix_web_show_picture(const std::uint32_t* rgba, int width, int height,
 void vivarix_web_tone(int freq_hz);
 void vivarix_web_show_title(const char* title);
 void vivarix_web_show_status(const char* status);
+// Shown after the status for NoticeSeconds.
+void vivarix_web_show_notice(const char* notice);
 }
 
 namespace {
@@ -121,6 +123,15 @@ void WebPage::HandDropped(HandedPattern pattern) {
 void WebPage::AskForField(FieldRequest request) {
     RequestField(request);
     Posted();
+}
+
+void WebPage::PostTap(PictureTap tap) {
+    ::PostTap(tap);
+    Posted();
+}
+
+void WebPage::FieldNotice(const char* text) {
+    vivarix_web_show_notice(text);
 }
 
 void WebPage::FieldStatus(std::int64_t generation, int cells) {

@@ -18,12 +18,14 @@ class WebPage final : public PacedFrontEnd {
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
     void FieldStatus(std::int64_t generation, int cells) override;
+    void FieldNotice(const char* text) override;
 
     // From the page's key handler, while the program is suspended.
     void PostKey(std::uint8_t code);
     void PostExtended(std::uint8_t scan_code);
     void PostNamedKey(std::string_view name); // a name the console does not know posts nothing
     void AskForField(FieldRequest request);   // Ctrl+Z, Ctrl+Y, Ctrl+R
+    void PostTap(PictureTap tap);             // where the program takes taps (TakingTaps)
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
     // One the browser could not read: gone since it was dropped, or a folder.
