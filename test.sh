@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, then the sanitizer build. The second half
-# runs whatever the first gave; the script fails at the end, naming each half that failed.
+# Builds and runs every test: the optimised build, then the sanitizer build, optimised too (so that
+# GCC's warnings of optimised code hold under the sanitizers; the build compiles the vector step
+# once more at -O0, as a Debug build would). The second half runs whatever the first gave; the
+# script fails at the end, naming each half that failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --tests
@@ -16,7 +18,7 @@ half() {
     failed+=("the $name half ($build/)")
 }
 half optimised build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-half sanitizer build-asan -DCMAKE_BUILD_TYPE=Debug -DVIVARIX_SANITIZE=ON -DBUILD_TESTING=ON
+half sanitizer build-asan -DCMAKE_BUILD_TYPE=Release -DVIVARIX_SANITIZE=ON -DBUILD_TESTING=ON
 
 if [ ${#failed[@]} -gt 0 ]; then
   for what in "${failed[@]}"; do

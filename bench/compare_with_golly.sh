@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Times the generation step against Golly's QuickLife (bgolly, Debian's golly package) on the same
-# starting fields: the speed test's pattern, a random 30 % field, an all-live field and a settled
-# field of blocks and blinkers. Both run 1000 generations from each field, pinned to one core, in
-# interleaved rounds; the medians of the rounds and their ratios are printed.
+# Times the generation step against Golly's QuickLife (bgolly, Debian's golly package) and against
+# the plain bit-sliced step of the same topology (the bound), on the same starting fields: the
+# speed test's pattern, a random 30 % field, an all-live field, a settled field of blocks and
+# blinkers, an empty field and Gosper's glider gun. Each runs 1000 generations from each field,
+# pinned to one core, in interleaved rounds; the medians of the rounds are printed with their
+# ratios to QuickLife, to the 64-bit bound and to the bound in the widest vector the processor has.
 #
 #   bench/compare_with_golly.sh [build folder] [core] [rounds]
 #
-# The product's figures are StepBuffered per path (vivarix_bench's Peer/<field>/<path>); bgolly
-# gets the same cells as RLE files written by vivarix_peer_fields, on its unbounded plane, and is
-# timed by its own time stamps from generation 0 to 1000, start-up excluded.
+# The product's figures are StepBuffered per path (vivarix_bench's Peer/<field>/<path>, the web
+# page's WebAssembly SIMD kernels through SIMDe among them), the bounds Peer/<field>/Bound*;
+# bgolly gets the same cells as RLE files written by vivarix_peer_fields, on its unbounded plane,
+# and is timed by its own time stamps from generation 0 to 1000, start-up excluded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -62,14 +65,18 @@ sort -k1,1 -k2,2 -k3,3n "$work/times" | awk -v fields="${fields[*]}" '
   { key = $1 " " $2; t[key, ++n[key]] = $3; seen[$2] = 1 }
   END {
     split(fields, fs, " ")
-    printf "%-10s %-10s %10s %10s\n", "field", "engine", "ns/gen", "x QuickLife"
+    printf "%-10s %-17s %10s %11s %9s %9s\n", "field", "engine", "ns/gen", "x QuickLife", "x Bound64", "x widest"
     for (i = 1; i <= length(fs); ++i) {
       f = fs[i]
       q = median(f " QuickLife")
+      b64 = median(f " Bound64")
+      wide = b64
+      if ((f " BoundAvx2", 1) in t) wide = median(f " BoundAvx2")
+      if ((f " BoundAvx512", 1) in t) wide = median(f " BoundAvx512")
       for (e in seen) {
         if ((f " " e, 1) in t) {
           m = median(f " " e)
-          printf "%-10s %-10s %10.0f %10.2f\n", f, e, m, m / q
+          printf "%-10s %-17s %10.0f %11.2f %9.2f %9.2f\n", f, e, m, m / q, m / b64, m / wide
         }
       }
     }

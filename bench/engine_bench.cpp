@@ -6,8 +6,11 @@
 // this processor lacks are reported as skipped. "<variant>/WasmSimdEmulated" times the web page's
 // WebAssembly SIMD kernels compiled natively against SIMDe (bench/CMakeLists.txt), for comparison
 // with the page (bench/web_speed.sh). "Peer/<field>/<path>" times StepBuffered from the fields
-// that bench/compare_with_golly.sh also gives Golly (peer_fields.h).
+// that bench/compare_with_golly.sh also gives Golly (peer_fields.h), and "Peer/<field>/Bound64",
+// "BoundAvx2" and "BoundAvx512" the plain bit-sliced step of the same topology that the paths
+// are measured against (bitsliced_bound.h).
 
+#include "bench/bitsliced_bound.h"
 #include "bench/peer_fields.h"
 #include "engine/generation.h"
 #include "engine/step_paths.h"
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -68,7 +72,8 @@ void RunEngineFrom(benchmark::State& state, StepVariant variant, std::optional<S
     ClearForcedStepPath();
 }
 
-void RunEmulatedWasmSimd(benchmark::State& state, StepVariant variant) {
+void RunEmulatedWasmSimdFrom(benchmark::State& state, StepVariant variant,
+                             const reference::Field& seed) {
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("sse4.1") == 0) {
@@ -78,7 +83,38 @@ void RunEmulatedWasmSimd(benchmark::State& state, StepVariant variant) {
 #endif
     fields::BuildTables();
     state.SetLabel("WasmSimd through SIMDe");
-    TimeGenerations(state, variant, EmulatedWasmSimdStepKernels, Seed());
+    TimeGenerations(state, variant, EmulatedWasmSimdStepKernels, seed);
+}
+
+void RunEmulatedWasmSimd(benchmark::State& state, StepVariant variant) {
+    RunEmulatedWasmSimdFrom(state, variant, Seed());
+}
+
+// The bound: generations of the plain bit-sliced step, restarted from `seed` as the engine's.
+void RunBound(benchmark::State& state, const bound::Build& build, const reference::Field& seed) {
+    if (!build.available()) {
+        state.SkipWithError((std::string(build.name) + " not available here").c_str());
+        return;
+    }
+    static bound::Strip strips[2];
+    int generations = 0;
+    int from = 0;
+    for (auto _ : state) {
+        if (generations == 0) {
+            state.PauseTiming();
+            bound::Load(seed, strips[0]);
+            strips[1] = strips[0];
+            from = 0;
+            state.ResumeTiming();
+        }
+        build.generation(strips[from].Bits(), strips[1 - from].Bits());
+        benchmark::DoNotOptimize(strips);
+        from = 1 - from;
+        if (++generations == GenerationsPerSeed) {
+            generations = 0;
+        }
+    }
+    AddCounters(state);
 }
 
 void RunEngine(benchmark::State& state, StepVariant variant, std::optional<StepPath> path) {
@@ -113,13 +149,23 @@ const bool Registered = [] {
                                      RunEmulatedWasmSimd, v);
     }
     for (const peer::Field& f : peer::Fields) {
+        const std::string prefix = std::string("Peer/") + f.name + "/";
         for (const StepPath path : Paths) {
             benchmark::RegisterBenchmark(
-                (std::string("Peer/") + f.name + "/" + fields::NameOf(path)).c_str(),
-                [f, path](benchmark::State& state) {
+                (prefix + fields::NameOf(path)).c_str(), [f, path](benchmark::State& state) {
                     const reference::Field seed = f.make();
                     RunEngineFrom(state, StepVariant::Buffered, path, seed);
                 });
+        }
+        benchmark::RegisterBenchmark(
+            (prefix + "WasmSimdEmulated").c_str(), [f](benchmark::State& state) {
+                RunEmulatedWasmSimdFrom(state, StepVariant::Buffered, f.make());
+            });
+        for (int b = 0; b < bound::BuildCount; ++b) {
+            const bound::Build& build = bound::Builds[b];
+            benchmark::RegisterBenchmark(
+                (prefix + build.name).c_str(),
+                [f, build](benchmark::State& state) { RunBound(state, build, f.make()); });
         }
     }
     benchmark::RegisterBenchmark("PerCellModel", BM_PerCellModel);

@@ -46,16 +46,39 @@ inline reference::Field SettledField() {
     return field;
 }
 
+inline reference::Field EmptyField() {
+    return reference::Field{};
+}
+
+// Gosper's glider gun near the top left corner: a glider every 30 generations, which runs down
+// to the bottom border rows.
+inline reference::Field GosperGunField() {
+    static constexpr const char* Rows[] = {
+        "........................O...........", "......................O.O...........",
+        "............OO......OO............OO", "...........O...O....OO............OO",
+        "OO........O.....O...OO..............", "OO........O...O.OO....O.O...........",
+        "..........O.....O.......O...........", "...........O...O....................",
+        "............OO......................",
+    };
+    reference::Field field;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; Rows[y][x] != '\0'; ++x) {
+            if (Rows[y][x] == 'O') {
+                field.Set(10 + x, 10 + y);
+            }
+        }
+    }
+    return field;
+}
+
 struct Field {
     const char* name;
     reference::Field (*make)();
 };
 
 constexpr Field Fields[] = {
-    {"SpeedTest", SpeedTestField},
-    {"Random30", RandomField},
-    {"AllLive", AllLiveField},
-    {"Settled", SettledField},
+    {"SpeedTest", SpeedTestField}, {"Random30", RandomField}, {"AllLive", AllLiveField},
+    {"Settled", SettledField},     {"Empty", EmptyField},     {"GosperGun", GosperGunField},
 };
 
 // The field as an RLE pattern of 160 x 100 cells, (0, 0) at the top left.

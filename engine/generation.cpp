@@ -1,10 +1,9 @@
 #include "engine/generation.h"
 
 #include "engine/grid.h"
-#include "engine/step_blocks.h"
 #include "engine/step_paths.h"
-#include "platform/screen/screen_buffer.h"
 
+#include <cstdint>
 #include <cstring>
 
 std::uint16_t SumTable[1024];
@@ -17,157 +16,7 @@ namespace {
 
 constexpr int ClosingGenerations = 30;
 
-// Every reachable doubled index fits in 11 bits; masking to an even byte offset keeps unclean
-// input (odd O, stray bits) inside the 2048-byte word tables.
-constexpr unsigned TableOffsetMask = 0x7FE;
-
-// The tables are indexed by the doubled carry value, used directly as a byte offset: this
-// saves the halving shift on the horizontal pass's one serial dependency chain.
-inline std::uint16_t LookUp(const std::uint16_t* table, unsigned o) {
-    std::uint16_t entry;
-    std::memcpy(&entry, reinterpret_cast<const std::uint8_t*>(table) + (o & TableOffsetMask),
-                sizeof entry);
-    return entry;
-}
-
-inline std::uint32_t Load32(const void* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void Store32(void* p, std::uint32_t v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-// How the high byte's live bits (7 and 3) are brought to bits 6 and 2 of O. The step
-// variants rotate, the word-at-a-time variant shifts; for clean words both are the same.
-enum class HighByte { Rotate, Shift };
-
-template <HighByte kHigh> inline unsigned IncomingBits(const std::uint8_t* word) {
-    const unsigned lo = word[0];
-    const unsigned hi = word[1];
-    if constexpr (kHigh == HighByte::Rotate) {
-        return lo | (((hi >> 1) | (hi << 7)) & 0xFFu);
-    } else {
-        return lo | (hi >> 1);
-    }
-}
-
-// The chain, the reference horizontal pass (step_paths.h). Its cost is the serial chain
-// O -> CarryTable -> O, one OR, one AND and one load per word: about 9 us a generation on a
-// current x86-64, against 3.5 us for the formed pass, which the scalar path runs wherever the
-// field is clean. Everything else hangs off that chain, so the body has no branch and handles
-// two words. Reads source words 1 to kLastWord and writes TripleSums[0] to [kLastWord - 1].
-template <HighByte kHigh, int kLastWord> void ChainPass(const std::uint8_t* source) {
-    unsigned o = 0;
-    int j = 1;
-    for (; j < kLastWord; j += 2) {
-        o |= IncomingBits<kHigh>(source + 2 * j);
-        TripleSums[j - 1] = LookUp(SumTable, o);
-        o = LookUp(CarryTable, o);
-        o |= IncomingBits<kHigh>(source + 2 * j + 2);
-        TripleSums[j] = LookUp(SumTable, o);
-        o = LookUp(CarryTable, o);
-    }
-    if constexpr (kLastWord % 2 == 1) {
-        o |= IncomingBits<kHigh>(source + 2 * j);
-        TripleSums[j - 1] = LookUp(SumTable, o);
-    }
-}
-
-// The scalar path's block for the formed pass (step_blocks.h): four words in one 64-bit integer,
-// one per 16-bit lane. Without the chain's serial dependency the four look-ups of a block, and
-// the blocks, overlap.
-struct ScalarOps {
-    static constexpr int Words = 4;
-    using Vector = std::uint64_t;
-    static Vector Load(const void* p) {
-        Vector v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    static Vector Splat(std::uint16_t x) { return x * 0x0001000100010001u; }
-    static Vector And(Vector a, Vector b) { return a & b; }
-    static Vector Or(Vector a, Vector b) { return a | b; }
-    template <int kBits> static Vector ShiftRight(Vector v) { return v >> kBits; }
-    template <int kBits> static Vector ShiftLeft(Vector v) { return v << kBits; }
-    static bool Clean(Vector dirt) { return (dirt & Splat(NotLiveBits)) == 0; }
-};
-
-struct ScalarSums {
-    void Block(std::uint64_t previous, std::uint64_t current, std::uint64_t incoming,
-               std::uint16_t* out) const {
-        const std::uint64_t index = FormIndex<ScalarOps>(previous, current, incoming);
-        for (int lane = 0; lane < ScalarOps::Words; ++lane) {
-            out[lane] = SumTable[(index >> (16 * lane)) & 0xFFFFu];
-        }
-    }
-};
-
-void HorizontalPassOfStep(const std::uint8_t* source) {
-    HorizontalPassOf<ScalarOps>(ScalarSums{}, source, StepLastSourceWord,
-                                ChainHorizontalPassOfStep);
-}
-
-// Vertical pass over words kFirstWord to kEndWord - 1, no serial chain: about 4 us a
-// generation, the larger half of the scalar path's time.
-// Two words per turn as one 32-bit value: the nibble counts never exceed 9, so no carry
-// crosses a nibble or the word boundary.
-// `state` holds the old cells and receives the new ones; kMirror also writes them to the
-// screen.
-template <int kFirstWord, int kEndWord, bool kMirror> void VerticalPass(std::uint8_t* state) {
-    static_assert((kEndWord - kFirstWord) % 2 == 0);
-    for (int w = kFirstWord; w < kEndWord; w += 2) {
-        std::uint32_t s = Load32(TripleSums + w - WordsPerRow) + Load32(TripleSums + w) +
-                          Load32(TripleSums + w + WordsPerRow);
-        s ^= Load32(state + 2 * w);
-        const std::uint32_t next = static_cast<std::uint32_t>(RuleTable[s & 0xFFu]) |
-                                   static_cast<std::uint32_t>(RuleTable[(s >> 8) & 0xFFu]) << 8 |
-                                   static_cast<std::uint32_t>(RuleTable[(s >> 16) & 0xFFu]) << 16 |
-                                   static_cast<std::uint32_t>(RuleTable[s >> 24]) << 24;
-        Store32(state + 2 * w, next);
-        if constexpr (kMirror) {
-            Store32(ScreenBuffer + 2 * w, next);
-        }
-    }
-}
-
-std::uint8_t* WorkGridBytes() {
-    return reinterpret_cast<std::uint8_t*>(WorkGrid);
-}
-
-void StepBufferedScalar() {
-    HorizontalPassOfStep(WorkGridBytes());
-    VerticalPass<WordsPerRow, StepEndWord, true>(WorkGridBytes());
-}
-
-void StepDirectScalar() {
-    HorizontalPassOfStep(ScreenBuffer);
-    VerticalPass<WordsPerRow, StepEndWord, false>(ScreenBuffer);
-}
-
-void WordHorizontalPassScalar() {
-    HorizontalPassOf<ScalarOps>(ScalarSums{}, ScreenBuffer, WordLastSourceWord,
-                                ChainHorizontalPassOfWord);
-    TripleSums[GridWords - 1] = 0;
-}
-
-void WordVerticalPassScalar() {
-    VerticalPass<WordsPerRow, WordEndWord, false>(ScreenBuffer);
-}
-
-} // namespace
-
-void ChainHorizontalPassOfStep(const std::uint8_t* source) {
-    ChainPass<HighByte::Rotate, StepLastSourceWord>(source);
-}
-
-void ChainHorizontalPassOfWord(const std::uint8_t* source) {
-    ChainPass<HighByte::Shift, WordLastSourceWord>(source);
-}
-
-void BuildSumTable() {
+void FillSumTable(std::uint16_t (&table)[1024]) {
     // Each cell of the word in the index adds one to its own count and to its neighbours'
     // counts; the entry holds the four counts in the cells' nibble positions:
     //
@@ -190,12 +39,11 @@ void BuildSumTable() {
                 sum += c.add;
             }
         }
-        SumTable[i] = static_cast<std::uint16_t>(sum);
+        table[i] = static_cast<std::uint16_t>(sum);
     }
-    ChooseStepPath();
 }
 
-void BuildCarryTable() {
+void FillCarryTable(std::uint16_t (&table)[1024]) {
     // The incoming word becomes the next current word and the current word's c3 its left
     // neighbour. Entries are stored doubled (as O, not I):
     //
@@ -220,26 +68,50 @@ void BuildCarryTable() {
                 carry += m.add;
             }
         }
-        CarryTable[i] = static_cast<std::uint16_t>(carry);
+        table[i] = static_cast<std::uint16_t>(carry);
     }
-    ChooseStepPath();
 }
 
-void BuildRuleTable() {
+void FillRuleTable(std::uint8_t (&table)[256]) {
     // Index: two nibbles, each the 3 x 3 count XOR the old cell (live = 8). 3 is a birth,
     // 11 and 12 a survivor with two or three neighbours; the entry holds the new cells:
     //
     //   index bits 7-4 -> entry 80h or 0     index bits 3-0 -> entry 08h or 0
     const auto lives = [](unsigned nibble) { return nibble == 3 || nibble == 11 || nibble == 12; };
     for (unsigned b = 0; b < 256; ++b) {
-        RuleTable[b] = static_cast<std::uint8_t>((lives(b >> 4) ? 0x80u : 0u) |
-                                                 (lives(b & 0x0Fu) ? 0x08u : 0u));
+        table[b] = static_cast<std::uint8_t>((lives(b >> 4) ? 0x80u : 0u) |
+                                             (lives(b & 0x0Fu) ? 0x08u : 0u));
     }
+}
+
+} // namespace
+
+void BuildSumTable() {
+    FillSumTable(SumTable);
     ChooseStepPath();
 }
 
-const StepKernels ScalarStepKernels = {StepBufferedScalar, StepDirectScalar,
-                                       WordHorizontalPassScalar, WordVerticalPassScalar};
+void BuildCarryTable() {
+    FillCarryTable(CarryTable);
+    ChooseStepPath();
+}
+
+void BuildRuleTable() {
+    FillRuleTable(RuleTable);
+    ChooseStepPath();
+}
+
+bool TablesAreAsBuilt() {
+    static std::uint16_t sums[1024];
+    static std::uint16_t carries[1024];
+    static std::uint8_t rules[256];
+    FillSumTable(sums);
+    FillCarryTable(carries);
+    FillRuleTable(rules);
+    return std::memcmp(sums, SumTable, sizeof sums) == 0 &&
+           std::memcmp(carries, CarryTable, sizeof carries) == 0 &&
+           std::memcmp(rules, RuleTable, sizeof rules) == 0;
+}
 
 void StepBuffered() {
     ActiveStepKernels->step_buffered();

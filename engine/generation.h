@@ -1,6 +1,8 @@
 #pragma once
-// The table-driven generation step, four cells per word. The entry points run the fastest
-// implementation that the processor has (engine/step_paths.h).
+// The generation step, defined by its tables (four cells per word). The entry points run the
+// fastest implementation that the processor has, bit-sliced wherever the field is clean
+// (engine/step_paths.h); TripleSums then hold what the tables' horizontal pass wrote only after
+// WordHorizontalPass, the one entry point whose sums another reads.
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 std::uint16_t TripleSums[GridWords];
-std::uint16_t WorkGrid[GridWords];
+alignas(64) std::uint16_t WorkGrid[GridWords];
 std::uint16_t SavedScreen[GridWords];
 
 namespace {

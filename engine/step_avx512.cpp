@@ -52,8 +52,9 @@ struct Avx512Ops {
     static bool Clean(Vector dirt) { return _mm512_test_epi16_mask(dirt, Splat(NotLiveBits)) == 0; }
 };
 
-// GCC's unmasked forms of some of these start from an undefined register, which its
-// -Wmaybe-uninitialized reports in optimised builds; the masked forms start from zero.
+// GCC's unmasked forms of some of these (and of the 64-bit shifts and vpandnq below) start from an
+// undefined register, which its -Wmaybe-uninitialized reports in optimised builds; the masked forms
+// start from zero.
 #if defined(VIVARIX_STEP_EMULATED)
 // SIMDe 0.7.4 lacks these four; they do what Intel documents for vpmulhuw, vpmovzxwd,
 // vpgatherdd (scale 2, every lane) and vpmovdw.
@@ -130,7 +131,8 @@ __m256i GatherSums(__m256i index) {
     return NarrowEntries(GatherEntries(WidenIndex(index)));
 }
 
-struct Avx512Gathers {
+// SumTable looked up entry by entry, by gathers, where it does not split into slices.
+struct Avx512EntrySums {
     void Block(__m512i previous, __m512i current, __m512i incoming, std::uint16_t* out) const {
         const __m512i index = FormIndex<Avx512Ops>(previous, current, incoming);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
@@ -153,13 +155,74 @@ struct Avx512Rule {
     }
 };
 
+// The bit-sliced step's block (step_bitsliced.h): eight 64-bit plane words, 64 field bytes
+// packed or unpacked at a time, one mask bit a byte.
+struct Avx512Planes {
+    static constexpr int Lanes = 8;
+    static constexpr int FieldBytes = 64;
+    static constexpr int PackBytes = FieldBytes;
+    using Vector = __m512i;
+    using Dirt = __m512i;
+    static Vector Load(const void* p) { return _mm512_loadu_si512(p); }
+    static void Store(void* p, Vector v) { _mm512_storeu_si512(p, v); }
+    static Vector And(Vector a, Vector b) { return _mm512_and_si512(a, b); }
+    static Vector Or(Vector a, Vector b) { return _mm512_or_si512(a, b); }
+    static Vector Xor(Vector a, Vector b) { return _mm512_xor_si512(a, b); }
+    static Vector AndNot(Vector a, Vector b) { return _mm512_maskz_andnot_epi64(0xFF, a, b); }
+#if defined(VIVARIX_STEP_EMULATED)
+    // SIMDe 0.7.4 lacks the masked 64-bit shifts.
+    template <int kBits> static Vector ShiftRight(Vector v) {
+        return _mm512_srli_epi64(v, kBits);
+    }
+    template <int kBits> static Vector ShiftLeft(Vector v) {
+        return _mm512_slli_epi64(v, kBits);
+    }
+#else
+    template <int kBits> static Vector ShiftRight(Vector v) {
+        return _mm512_maskz_srli_epi64(0xFF, v, kBits);
+    }
+    template <int kBits> static Vector ShiftLeft(Vector v) {
+        return _mm512_maskz_slli_epi64(0xFF, v, kBits);
+    }
+#endif
+    static Dirt NoDirt() {
+        return _mm512_setzero_si512();
+    }
+    static bool Clean(Dirt dirt) {
+        return Avx512Ops::Clean(dirt);
+    }
+
+    static void PutBits(std::uint8_t* plane, std::uint64_t bits) {
+        std::memcpy(plane, &bits, sizeof bits);
+    }
+
+    static std::uint64_t GetBits(const std::uint8_t* plane) {
+        std::uint64_t bits;
+        std::memcpy(&bits, plane, sizeof bits);
+        return bits;
+    }
+
+    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
+        const Vector v = Load(bytes);
+        PutBits(even, _mm512_movepi8_mask(v));
+        PutBits(odd, _mm512_test_epi8_mask(v, _mm512_set1_epi8(0x08)));
+        return Or(dirt, v);
+    }
+
+    static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
+        return Or(_mm512_maskz_mov_epi8(GetBits(even), _mm512_set1_epi8(static_cast<char>(0x80))),
+                  _mm512_maskz_mov_epi8(GetBits(odd), _mm512_set1_epi8(0x08)));
+    }
+};
+
+using Avx512Kernels = VectorKernels<Avx512Ops, Avx512EntrySums, Avx512Rule, Avx512Planes>;
+
 } // namespace
 
 #if defined(VIVARIX_STEP_EMULATED)
-const StepKernels EmulatedAvx512StepKernels =
-    VectorKernels<Avx512Ops, Avx512Gathers, Avx512Rule>::Kernels;
+const StepKernels EmulatedAvx512StepKernels = Avx512Kernels::Kernels;
 #else
-const StepKernels Avx512StepKernels = VectorKernels<Avx512Ops, Avx512Gathers, Avx512Rule>::Kernels;
+const StepKernels Avx512StepKernels = Avx512Kernels::Kernels;
 #endif
 
 #endif

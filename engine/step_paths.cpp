@@ -2,6 +2,8 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_bitsliced.h"
+#include "engine/step_slices.h"
 #include "platform/screen/screen_buffer.h"
 
 #include <cstdint>
@@ -11,123 +13,64 @@
 // Until the tables are built there is nothing to choose from; the scalar path is always there.
 const StepKernels* ActiveStepKernels = &ScalarStepKernels;
 
-alignas(16) std::uint8_t SumSlices[SumSliceCount][16];
-bool SumSlicesUsable = false;
-alignas(16) std::uint8_t RuleLowSlice[16];
-alignas(16) std::uint8_t RuleHighSlice[16];
-bool RuleSlicesUsable = false;
+bool BitSlicedStepUsable = false;
+alignas(64) std::uint8_t BitPlanes[BitPlaneCount][BitPlaneStride];
 
 namespace {
 
-// SumTable is a sum of per-bit contributions, so it splits additively over groups of index bits:
-// three groups of three bits, each a slice of 8 entries, looked up with the group's bits in
-// index bits 2-0 (step_blocks.h forms them). Bit 0 of I is never set in a formed index.
-//
-//   bit of I:  9   8   7   6   5   4   3   2   1   0
-//   cell:      L   c0  c1  n0  n2  c2  c3  n1  n3  -
-//   slice:     A   B   A   C   B   B   A   C   C   -
-//
-//   slice index bit:   2    1    0
-//   slice A            c1   c3   L
-//   slice B            c0   c2   n2
-//   slice C            n3   n1   n0
-//
-// Slice bytes 0-7 hold the low byte of the group's part of the entry, bytes 8-15 its high byte.
-// The parts are entries of the real table: A's is SumTable[bits of A], B's and C's
-// SumTable[their bits] - SumTable[0], so that the three add up to the entry (16-bit additions).
-// clang-format off
-constexpr unsigned SliceBits[SumSliceCount][3] = {
-    {LeftBit,      Cell3Bit,     Cell1Bit},
-    {Incoming2Bit, Cell2Bit,     Cell0Bit},
-    {Incoming0Bit, Incoming1Bit, Incoming3Bit},
-};
-// clang-format on
-
-// The index bits of `group` for the slice index v.
-unsigned SliceIndexBits(int group, unsigned v) {
-    unsigned bits = 0;
-    for (int b = 0; b < 3; ++b) {
-        if ((v & (1u << b)) != 0) {
-            bits |= SliceBits[group][b];
-        }
-    }
-    return bits;
-}
-
-std::uint16_t SlicePart(int group, unsigned bits) {
-    return static_cast<std::uint16_t>(SumTable[bits] - (group == 0 ? 0 : SumTable[0]));
-}
-
-// Takes the slices from SumTable; false when some entry is not the sum of its parts (bit 0, in
-// no slice, counted as a part of its own so that every entry is checked).
-bool PrepareSumSlices() {
-    for (int group = 0; group < SumSliceCount; ++group) {
-        for (unsigned v = 0; v < 8; ++v) {
-            const std::uint16_t part = SlicePart(group, SliceIndexBits(group, v));
-            SumSlices[group][v] = static_cast<std::uint8_t>(part & 0xFFu);
-            SumSlices[group][8 + v] = static_cast<std::uint8_t>(part >> 8);
-        }
-    }
-    const auto part_of = [](int group, unsigned i) {
-        unsigned bits = 0;
-        for (const unsigned bit : SliceBits[group]) {
-            bits |= i & bit;
-        }
-        return SlicePart(group, bits);
-    };
-    const auto odd_part = static_cast<std::uint16_t>(SumTable[1] - SumTable[0]);
-    for (unsigned i = 0; i < 1024; ++i) {
-        unsigned sum = (i & 1u) != 0 ? odd_part : 0u;
-        for (int group = 0; group < SumSliceCount; ++group) {
-            sum += part_of(group, i);
-        }
-        if (SumTable[i] != static_cast<std::uint16_t>(sum)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool PrepareRuleSlices() {
-    for (unsigned n = 0; n < 16; ++n) {
-        RuleLowSlice[n] = static_cast<std::uint8_t>(RuleTable[n] & 0x0Fu);
-        RuleHighSlice[n] = static_cast<std::uint8_t>(RuleTable[16 * n] & 0xF0u);
-    }
-    for (unsigned b = 0; b < 256; ++b) {
-        if (RuleTable[b] != (RuleHighSlice[b >> 4] | RuleLowSlice[b & 0x0Fu])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The vector paths, fastest first.
-constexpr StepPath VectorPaths[] = {StepPath::Avx512, StepPath::Avx2, StepPath::WasmSimd};
-
 std::optional<StepPath> ForcedPath;
 
-const StepKernels* KernelsOf(StepPath path) {
-    switch (path) {
-    case StepPath::Scalar:
-        break;
+bool Always() {
+    return true;
+}
+
 #if defined(__x86_64__)
-    case StepPath::Avx2:
-        return &Avx2StepKernels;
-    case StepPath::Avx512:
-        return &Avx512StepKernels;
-#else
-    case StepPath::Avx2:
-    case StepPath::Avx512:
-        break;
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+bool ProcessorHasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+           __builtin_cpu_supports("avx512vbmi") != 0;
+}
 #endif
-    case StepPath::WasmSimd:
+
+// The paths compiled in for this architecture, fastest first: whether the processor has each,
+// and its kernels. The scalar path comes last and is always there.
+struct CompiledPath {
+    StepPath path;
+    bool (*available)();
+    const StepKernels* kernels;
+};
+
+constexpr CompiledPath CompiledPaths[] = {
+#if defined(__x86_64__)
+    {StepPath::Avx512, ProcessorHasAvx512, &Avx512StepKernels},
+    {StepPath::Avx2, ProcessorHasAvx2, &Avx2StepKernels},
+#endif
 #if defined(__wasm_simd128__)
-        return &WasmSimdStepKernels;
-#else
-        break;
+    // A browser without it cannot load a module built with it: the page loads the one built
+    // without.
+    {StepPath::WasmSimd, Always, &WasmSimdStepKernels},
 #endif
+    {StepPath::Scalar, Always, &ScalarStepKernels},
+};
+
+// The path's entry, or nullptr when it is not compiled in.
+const CompiledPath* CompiledPathOf(StepPath path) {
+    for (const CompiledPath& compiled : CompiledPaths) {
+        if (compiled.path == path) {
+            return &compiled;
+        }
     }
-    return &ScalarStepKernels;
+    return nullptr;
+}
+
+const StepKernels* KernelsOf(StepPath path) {
+    const CompiledPath* compiled = CompiledPathOf(path);
+    return compiled != nullptr ? compiled->kernels : &ScalarStepKernels;
 }
 
 // The arrays that a generation reads or writes.
@@ -138,8 +81,10 @@ struct StepArrays {
 };
 
 StepArrays ProgramArrays; // the program's, put back after the self-check
-StepArrays CheckArrays;
-StepArrays ScalarResult;
+StepArrays CleanArrays;
+StepArrays NoiseArrays;
+StepArrays ReferenceArrays;
+StepArrays TriedArrays;
 
 void Capture(StepArrays& arrays) {
     std::memcpy(arrays.bank, ScreenBuffer, sizeof arrays.bank);
@@ -153,26 +98,59 @@ void Put(const StepArrays& arrays) {
     std::memcpy(TripleSums, arrays.sums, sizeof arrays.sums);
 }
 
-bool Matches(const StepArrays& arrays) {
+// TripleSums count only where the variant leaves them to be read.
+bool Matches(const StepArrays& arrays, StepVariant variant) {
     return std::memcmp(ScreenBuffer, arrays.bank, sizeof arrays.bank) == 0 &&
            std::memcmp(WorkGrid, arrays.work, sizeof arrays.work) == 0 &&
-           std::memcmp(TripleSums, arrays.sums, sizeof arrays.sums) == 0;
+           (variant != StepVariant::WordAtATime ||
+            std::memcmp(TripleSums, arrays.sums, sizeof arrays.sums) == 0);
 }
 
-// Half the cells live, in every row, the same field in screen and WorkGrid; TripleSums filled
-// with noise, so that a write to a word that a variant leaves alone shows. A fixed xorshift
-// sequence: every run checks the same field.
-void MakeCheckArrays() {
+// A fixed xorshift sequence, so that every run checks the same fields: each field word the
+// sequence's bits in `kept`, the same field in screen and WorkGrid, TripleSums filled with noise,
+// so that a write to a word that a variant leaves alone shows.
+void MakeCheckArrays(StepArrays& arrays, std::uint16_t kept) {
     std::uint32_t x = 0x9E3779B9u;
     for (int w = 0; w < GridWords; ++w) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        const auto cells = static_cast<std::uint16_t>(x & LiveBits);
-        std::memcpy(CheckArrays.bank + 2 * w, &cells, sizeof cells);
-        CheckArrays.work[w] = cells;
-        CheckArrays.sums[w] = static_cast<std::uint16_t>(x >> 16);
+        const auto cells = static_cast<std::uint16_t>(x & kept);
+        std::memcpy(arrays.bank + 2 * w, &cells, sizeof cells);
+        arrays.work[w] = cells;
+        arrays.sums[w] = static_cast<std::uint16_t>(x >> 16);
     }
+}
+
+// A mark in the middle of the field, in both copies: the field is no longer clean.
+void MarkOneWord(StepArrays& arrays) {
+    constexpr int Word = 50 * WordsPerRow + 20;
+    arrays.bank[2 * Word] |= MarkBits;
+    arrays.work[Word] |= MarkBits;
+}
+
+// Two generations of `variant` from `start` by the tables' step and by `kernels`, compared after
+// each; with `turn_unclean` a word of both turns unclean between the two.
+bool SameGenerations(const StepKernels& kernels, StepVariant variant, const StepArrays& start,
+                     bool turn_unclean) {
+    ReferenceArrays = start;
+    TriedArrays = start;
+    for (int g = 0; g < 2; ++g) {
+        Put(ReferenceArrays);
+        RunGeneration(TableStepKernels, variant);
+        Capture(ReferenceArrays);
+        Put(TriedArrays);
+        RunGeneration(kernels, variant);
+        if (!Matches(ReferenceArrays, variant)) {
+            return false;
+        }
+        Capture(TriedArrays);
+        if (turn_unclean) {
+            MarkOneWord(ReferenceArrays);
+            MarkOneWord(TriedArrays);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -193,32 +171,8 @@ void RunGeneration(const StepKernels& kernels, StepVariant variant) {
 }
 
 bool StepPathAvailable(StepPath path) {
-    switch (path) {
-    case StepPath::Scalar:
-        return true;
-#if defined(__x86_64__)
-    case StepPath::Avx2:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    case StepPath::Avx512:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-               __builtin_cpu_supports("avx512vbmi") != 0;
-#else
-    case StepPath::Avx2:
-    case StepPath::Avx512:
-        return false;
-#endif
-    case StepPath::WasmSimd:
-        // A browser without it cannot load a module built with it: the page loads the one
-        // built without.
-#if defined(__wasm_simd128__)
-        return true;
-#else
-        return false;
-#endif
-    }
-    return false;
+    const CompiledPath* compiled = CompiledPathOf(path);
+    return compiled != nullptr && compiled->available();
 }
 
 bool StepPathTakesTables(StepPath path) {
@@ -232,35 +186,33 @@ bool StepPathPassesSelfCheck(StepPath path) {
 
 bool KernelsPassSelfCheck(const StepKernels& kernels) {
     Capture(ProgramArrays);
-    MakeCheckArrays();
+    MakeCheckArrays(CleanArrays, LiveBits); // half the cells live, in every row
+    MakeCheckArrays(NoiseArrays, 0xFFFF);
     bool same = true;
     for (const StepVariant variant : AllStepVariants) {
-        Put(CheckArrays);
-        RunGeneration(ScalarStepKernels, variant);
-        Capture(ScalarResult);
-        Put(CheckArrays);
-        RunGeneration(kernels, variant);
-        same = same && Matches(ScalarResult);
+        same = same && SameGenerations(kernels, variant, CleanArrays, false) &&
+               SameGenerations(kernels, variant, CleanArrays, true) &&
+               SameGenerations(kernels, variant, NoiseArrays, false);
     }
     Put(ProgramArrays);
     return same;
 }
 
 void ChooseStepPath() {
-    SumSlicesUsable = PrepareSumSlices();
-    RuleSlicesUsable = PrepareRuleSlices();
+    PrepareStepSlices();
+    BitSlicedStepUsable = TablesAreAsBuilt();
     if (ForcedPath) {
         ActiveStepKernels =
             StepPathTakesTables(*ForcedPath) ? KernelsOf(*ForcedPath) : &ScalarStepKernels;
         return;
     }
-    ActiveStepKernels = &ScalarStepKernels;
-    for (const StepPath path : VectorPaths) {
-        if (StepPathPassesSelfCheck(path)) {
-            ActiveStepKernels = KernelsOf(path);
+    for (const CompiledPath& compiled : CompiledPaths) {
+        if (StepPathPassesSelfCheck(compiled.path)) {
+            ActiveStepKernels = compiled.kernels;
             return;
         }
     }
+    ActiveStepKernels = &TableStepKernels;
 }
 
 bool ForceStepPath(StepPath path) {
@@ -278,10 +230,10 @@ void ClearForcedStepPath() {
 }
 
 StepPath ActiveStepPath() {
-    for (const StepPath path : VectorPaths) {
-        if (StepPathAvailable(path) && ActiveStepKernels == KernelsOf(path)) {
-            return path;
+    for (const CompiledPath& compiled : CompiledPaths) {
+        if (ActiveStepKernels == compiled.kernels) {
+            return compiled.path;
         }
     }
-    return StepPath::Scalar;
+    return StepPath::Scalar; // the tables' step, where even the scalar path failed its check
 }

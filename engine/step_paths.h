@@ -3,8 +3,11 @@
 // engine, its tests and its benchmarks: the program calls the entry points of generation.h,
 // which run the fastest path that the processor has.
 //
-// Every path computes the same even bank, WorkGrid and TripleSums as the scalar path, for any
-// field, clean or not; the scalar path is the reference and the portable fallback.
+// Every path computes the same even bank and WorkGrid as the tables' step (TableStepKernels), for
+// any field, clean or not, and the same TripleSums where the step leaves them to be read: after
+// WordHorizontalPass. Each path's step variants take the bit-sliced step (step_bitsliced.h)
+// where the field is clean and the tables' step elsewhere; the scalar path is the portable
+// fallback.
 
 #include "engine/generation.h"
 #include "engine/grid.h"
@@ -29,13 +32,19 @@ StepPath ActiveStepPath();
 // path is StepPathAvailable's question.
 bool StepPathTakesTables(StepPath path);
 
-// One generation of each variant on a fixed field, compared with the scalar path; the shared
-// arrays are put back afterwards. The automatic choice takes only a path that passes it.
+// Generations of each variant on fixed fields, compared with the tables' step: a clean field, the
+// same field once one word has turned unclean, and a field of noise. The shared arrays are put
+// back afterwards. The automatic choice takes only a path that passes it.
 bool StepPathPassesSelfCheck(StepPath path);
 
 // Called by the table builders: the vector paths take slices of the tables when they are
-// chosen, so the choice is made again from the tables as they now are.
+// chosen, and the bit-sliced step runs only with the builders' tables, so the choice is made
+// again from the tables as they now are.
 void ChooseStepPath();
+
+// The three tables hold what their builders put there: the tables' step is Life's rule on a
+// clean field.
+bool TablesAreAsBuilt();
 
 // ---- Shared by the paths ----
 
@@ -61,16 +70,14 @@ void RunGeneration(const StepKernels& kernels, StepVariant variant);
 // The self-check of StepPathPassesSelfCheck for `kernels`, whatever path they belong to.
 bool KernelsPassSelfCheck(const StepKernels& kernels);
 
-extern const StepKernels ScalarStepKernels;
+// The tables' step alone, in portable C++: the reference that the paths are checked against.
+extern const StepKernels TableStepKernels;
 
-#if defined(__x86_64__)
+// Each path's kernels, defined only where the path is compiled in (step_paths.cpp lists them).
+extern const StepKernels ScalarStepKernels;
 extern const StepKernels Avx2StepKernels;
 extern const StepKernels Avx512StepKernels;
-#endif
-
-#if defined(__wasm_simd128__)
 extern const StepKernels WasmSimdStepKernels;
-#endif
 
 // The AVX-512 and WebAssembly SIMD kernels compiled a second time against SIMDe's portable
 // intrinsics, so that the tests run their logic on any processor. Linked into the tests and the
@@ -104,21 +111,3 @@ constexpr std::uint16_t NotLiveBits = static_cast<std::uint16_t>(~LiveBits);
 // or 1 to WordLastSourceWord (the word-at-a-time variant, high byte shifted).
 void ChainHorizontalPassOfStep(const std::uint8_t* source);
 void ChainHorizontalPassOfWord(const std::uint8_t* source);
-
-// SumTable as three slices, one per group of index bits, for the vector paths' byte shuffles;
-// SumSlicesUsable false, and the gathers used instead, when the table does not split that way.
-// Taken from the current tables by ChooseStepPath. The layout is drawn where they are built.
-constexpr int SumSliceCount = 3;
-extern std::uint8_t SumSlices[SumSliceCount][16];
-extern bool SumSlicesUsable;
-
-// ---- The vertical pass ----
-
-// RuleTable as two 16-byte slices, one per index nibble, for the byte shuffles of the AVX2 and
-// WebAssembly SIMD paths: RuleLowSlice[n] = RuleTable[n] AND 0Fh, RuleHighSlice[n] =
-// RuleTable[16n] AND F0h. RuleSlicesUsable false, and those paths unusable, when the table's two
-// nibbles do not depend on one index nibble each. Taken from the current tables by
-// ChooseStepPath.
-extern std::uint8_t RuleLowSlice[16];
-extern std::uint8_t RuleHighSlice[16];
-extern bool RuleSlicesUsable;

@@ -13,6 +13,7 @@
 #include "engine/step_paths.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(VIVARIX_STEP_EMULATED)
 #define SIMDE_ENABLE_NATIVE_ALIASES
@@ -50,7 +51,7 @@ struct WasmSimdOps {
 };
 
 // SumTable looked up lane by lane, where it does not split into slices: WebAssembly has no gather.
-struct WasmSimdGathers {
+struct WasmSimdEntrySums {
     void Block(v128_t previous, v128_t current, v128_t incoming, std::uint16_t* out) const {
         std::uint16_t index[WasmSimdOps::Words];
         WasmSimdOps::Store(index, FormIndex<WasmSimdOps>(previous, current, incoming));
@@ -60,7 +61,62 @@ struct WasmSimdGathers {
     }
 };
 
-using WasmSimdKernels = VectorKernels<WasmSimdOps, WasmSimdGathers, SliceRule<WasmSimdOps>>;
+// The bit-sliced step's block (step_bitsliced.h): two 64-bit plane words, 16 field bytes packed
+// or unpacked at a time.
+struct WasmSimdPlanes {
+    static constexpr int Lanes = 2;
+    static constexpr int FieldBytes = 16;
+    static constexpr int PackBytes = FieldBytes;
+    using Vector = v128_t;
+    using Dirt = v128_t;
+    static Vector Load(const void* p) { return wasm_v128_load(p); }
+    static void Store(void* p, Vector v) { wasm_v128_store(p, v); }
+    static Vector And(Vector a, Vector b) { return wasm_v128_and(a, b); }
+    static Vector Or(Vector a, Vector b) { return wasm_v128_or(a, b); }
+    static Vector Xor(Vector a, Vector b) { return wasm_v128_xor(a, b); }
+    static Vector AndNot(Vector a, Vector b) { return wasm_v128_andnot(b, a); } // ~a & b
+    template <int kBits> static Vector ShiftRight(Vector v) { return wasm_u64x2_shr(v, kBits); }
+    template <int kBits> static Vector ShiftLeft(Vector v) { return wasm_i64x2_shl(v, kBits); }
+    static Dirt NoDirt() { return wasm_i64x2_splat(0); }
+    static bool Clean(Dirt dirt) { return WasmSimdOps::Clean(dirt); }
+
+    static void PutBits(std::uint8_t* plane, std::uint32_t bits) {
+        const auto value = static_cast<std::uint16_t>(bits);
+        std::memcpy(plane, &value, sizeof value);
+    }
+
+    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
+        const Vector v = Load(bytes);
+        PutBits(even, static_cast<std::uint32_t>(wasm_i8x16_bitmask(v)));
+        PutBits(odd, static_cast<std::uint32_t>(wasm_i8x16_bitmask(wasm_i16x8_shl(v, 4))));
+        return Or(dirt, v);
+    }
+
+    // 16 bits of each plane as 16 bytes: the two planes' bits in one register, each plane's
+    // byte that holds a field byte's bit copied into it by a fixed shuffle, then the bit picked
+    // out of it; 80h where the even bit is set, 08h where the odd one is.
+    static Vector Unpack(const std::uint8_t* even, const std::uint8_t* odd) {
+        std::uint16_t e;
+        std::uint16_t o;
+        std::memcpy(&e, even, sizeof e);
+        std::memcpy(&o, odd, sizeof o);
+        const Vector both = wasm_i32x4_splat(static_cast<std::int32_t>(e | std::uint32_t{o} << 16));
+        const Vector bit = wasm_i64x2_splat(static_cast<std::int64_t>(0x8040201008040201u));
+        const Vector even_bits = wasm_i8x16_eq(
+            And(wasm_i8x16_shuffle(both, both, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1),
+                bit),
+            bit);
+        const Vector odd_bits = wasm_i8x16_eq(
+            And(wasm_i8x16_shuffle(both, both, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3),
+                bit),
+            bit);
+        return Or(And(even_bits, wasm_i8x16_splat(static_cast<std::int8_t>(0x80))),
+                  And(odd_bits, wasm_i8x16_splat(0x08)));
+    }
+};
+
+using WasmSimdKernels =
+    VectorKernels<WasmSimdOps, WasmSimdEntrySums, SliceRule<WasmSimdOps>, WasmSimdPlanes>;
 
 } // namespace
 

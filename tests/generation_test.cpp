@@ -1,6 +1,7 @@
 #include "engine/generation.h"
 
 #include "engine/grid.h"
+#include "engine/step_paths.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
@@ -156,7 +157,9 @@ TEST_F(GenerationTest, HorizontalPassCountsTriples) {
         if (v == StepVariant::WordAtATime) {
             WordHorizontalPass();
         } else {
-            RunGeneration(v); // the vertical pass leaves TripleSums as the horizontal pass wrote it
+            // The tables' step: its vertical pass leaves TripleSums as its horizontal pass wrote
+            // them (the bit-sliced step keeps its sums to itself).
+            RunGeneration(TableStepKernels, v);
         }
         EXPECT_EQ(TripleSums[0], 0x0100) << NameOf(v);
         EXPECT_EQ(TripleSums[1], 0x2123) << NameOf(v);

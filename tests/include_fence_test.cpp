@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -92,16 +93,33 @@ const Fence& TheFence() {
     return fence;
 }
 
+// What follows `#include` and the blanks after it on `line`; nothing where the line is no include
+// line. (Read by hand: GCC 12's optimised sanitizer build reports std::regex's own code.)
+std::optional<std::string_view> AfterInclude(std::string_view line) {
+    constexpr std::string_view Blanks = " \t\r\f\v";
+    constexpr std::string_view Include = "include";
+    std::size_t at = line.find_first_not_of(Blanks);
+    if (at == std::string_view::npos || line[at] != '#') {
+        return std::nullopt;
+    }
+    at = line.find_first_not_of(Blanks, at + 1);
+    if (at == std::string_view::npos || line.substr(at, Include.size()) != Include) {
+        return std::nullopt;
+    }
+    at = line.find_first_not_of(Blanks, at + Include.size());
+    return at == std::string_view::npos ? std::string_view() : line.substr(at);
+}
+
 // Why an include line of the file `includer` (a path from the top) breaks the fence; empty
 // when it holds.
 std::string IncludeFault(const Fence& fence, const std::string& includer, const std::string& line) {
-    static const std::regex include_line(R"(^\s*#\s*include\s*(["<])([^">]*)[">])");
-    std::smatch match;
-    if (!std::regex_search(line, match, include_line)) {
+    const std::optional<std::string_view> rest = AfterInclude(line);
+    const std::size_t end = rest ? rest->find_first_of("\">", 1) : std::string_view::npos;
+    if (end == std::string_view::npos || (rest->front() != '"' && rest->front() != '<')) {
         return "names no header in quotes or angle brackets";
     }
-    const bool quoted = match[1] == "\"";
-    const fs::path header = match[2].str();
+    const bool quoted = rest->front() == '"';
+    const fs::path header = rest->substr(1, end - 1);
     for (const fs::path& part : header) {
         if (part == "..") {
             return "climbs out of a folder";
@@ -219,7 +237,6 @@ TEST(IncludeFence, JudgesEachForm) {
 }
 
 TEST(IncludeFence, HoldsForEveryIncludeInTheSources) {
-    static const std::regex include_start(R"(^\s*#\s*include)");
     std::vector<std::string> faults;
     int files = 0;
     for (auto entry = fs::recursive_directory_iterator(SourceRoot);
@@ -237,7 +254,7 @@ TEST(IncludeFence, HoldsForEveryIncludeInTheSources) {
         int number = 0;
         for (std::string line; std::getline(in, line);) {
             ++number;
-            if (!std::regex_search(line, include_start)) {
+            if (!AfterInclude(line)) {
                 continue;
             }
             const std::string fault = IncludeFault(TheFence(), includer, line);

@@ -48,7 +48,10 @@ TEST(PeerFields, RleHoldsTheFieldsCells) {
                 }
             }
         }
-        ASSERT_LT(top, reference::Rows) << c.name << " is empty";
+        if (top == reference::Rows) { // the empty field: nothing to line up
+            EXPECT_EQ(pattern.live.count(), 0u) << c.name;
+            continue;
+        }
         for (int y = top; y < reference::Rows - 1; ++y) {
             for (int x = left; x < reference::Columns; ++x) {
                 ASSERT_EQ(IsLive(pattern, x - left, y - top), c.field.At(x, y))

@@ -1,5 +1,6 @@
-// The vector paths of the generation step against the scalar path, generation by generation,
-// the scalar path's formed pass against the chain, and the choice between the paths. The AVX-512
+// The paths of the generation step against the tables' step, generation by generation, on clean,
+// unclean and mixed fields (the bit-sliced step where the field is clean, the tables elsewhere);
+// the scalar path's formed pass against the chain; and the choice between the paths. The AVX-512
 // kernels run natively where the processor has them and, compiled against SIMDe, everywhere, as
 // do the WebAssembly SIMD kernels, which run natively only in the web page.
 
@@ -7,6 +8,7 @@
 
 #include "engine/generation.h"
 #include "engine/grid.h"
+#include "engine/step_slices.h"
 #include "platform/screen/screen_buffer.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -54,8 +57,11 @@ void Put(const StepState& s) {
     std::memcpy(TripleSums, s.sums, sizeof s.sums);
 }
 
-// The first difference as "<array> word <k>: <expected> / <actual>", or empty.
-std::string FirstDifference(const StepState& expected, const StepState& actual) {
+// The first difference as "<array> word <k>: <expected> / <actual>", or empty. TripleSums count
+// where `v` leaves them to be read, after the word-at-a-time variant's horizontal pass; all of
+// them when `v` is empty.
+std::string FirstDifference(const StepState& expected, const StepState& actual,
+                            std::optional<StepVariant> v = std::nullopt) {
     const auto show = [](const char* array, int k, unsigned e, unsigned a) {
         std::ostringstream text;
         text << array << " word " << k << ": " << std::hex << std::setfill('0') << std::setw(4) << e
@@ -72,7 +78,7 @@ std::string FirstDifference(const StepState& expected, const StepState& actual) 
         if (expected.work[k] != actual.work[k]) {
             return show("WorkGrid", k, expected.work[k], actual.work[k]);
         }
-        if (expected.sums[k] != actual.sums[k]) {
+        if ((!v || *v == StepVariant::WordAtATime) && expected.sums[k] != actual.sums[k]) {
             return show("TripleSums", k, expected.sums[k], actual.sums[k]);
         }
     }
@@ -126,22 +132,29 @@ StepState AllLiveField() {
     return StartFrom(reference::RandomField(4, 1.0), 4);
 }
 
-// `generations` generations of `v` from `start`, once on the scalar path and once with
+// What happens to both fields before generation g (from 1) of a comparison.
+using BeforeGeneration = void (*)(StepState& state, int g);
+
+void NothingBefore(StepState&, int) {}
+
+// `generations` generations of `v` from `start`, once by the tables' step and once with
 // `kernels`, in step: the first difference, with its generation, or empty.
-std::string CompareWithScalar(const StepKernels& kernels, StepVariant v, const StepState& start,
-                              int generations) {
-    StepState scalar = start;
-    StepState vector = start;
+std::string CompareWithTables(const StepKernels& kernels, StepVariant v, const StepState& start,
+                              int generations, BeforeGeneration before = NothingBefore) {
+    StepState tables = start;
+    StepState tried = start;
     for (int g = 1; g <= generations; ++g) {
-        Put(scalar);
-        RunGeneration(ScalarStepKernels, v);
-        scalar = Capture();
+        before(tables, g);
+        before(tried, g);
+        Put(tables);
+        RunGeneration(TableStepKernels, v);
+        tables = Capture();
 
-        Put(vector);
+        Put(tried);
         RunGeneration(kernels, v);
-        vector = Capture();
+        tried = Capture();
 
-        const std::string difference = FirstDifference(scalar, vector);
+        const std::string difference = FirstDifference(tables, tried, v);
         if (!difference.empty()) {
             return "generation " + std::to_string(g) + ", " + difference;
         }
@@ -164,6 +177,7 @@ std::string PathName(const ::testing::TestParamInfo<PathCase>& info) {
     return std::string(NameOf(info.param.path)) + (info.param.emulated ? "Emulated" : "");
 }
 
+constexpr PathCase ScalarCase{StepPath::Scalar, false};
 constexpr PathCase Avx2Case{StepPath::Avx2, false};
 constexpr PathCase Avx512Case{StepPath::Avx512, false};
 constexpr PathCase EmulatedAvx512Case{StepPath::Avx512, true};
@@ -202,15 +216,16 @@ class StepPathTest : public ::testing::TestWithParam<PathCase> {
         return GetParam().path == StepPath::WasmSimd ? EmulatedWasmSimdStepKernels
                                                      : EmulatedAvx512StepKernels;
     }
-    std::string Compare(StepVariant v, const StepState& start, int generations) const {
-        return CompareWithScalar(Kernels(), v, start, generations);
+    std::string Compare(StepVariant v, const StepState& start, int generations,
+                        BeforeGeneration before = NothingBefore) const {
+        return CompareWithTables(Kernels(), v, start, generations, before);
     }
 };
 
-// The vector paths: each against the scalar path.
-class VectorPathTest : public StepPathTest {};
+// Every path against the tables' step.
+class PathAgainstTablesTest : public StepPathTest {};
 
-TEST_P(VectorPathTest, SameAsScalarGenerationByGeneration) {
+TEST_P(PathAgainstTablesTest, SameAsTablesGenerationByGeneration) {
     if (!GetParam().emulated) {
         ASSERT_EQ(ActiveStepPath(), GetParam().path) << "the tables as built must suit every path";
     }
@@ -248,7 +263,7 @@ TEST_P(VectorPathTest, SameAsScalarGenerationByGeneration) {
 // ignores, and look it up in the table as it stands. That table still splits into slices (its
 // entries are sums of their bits); with one entry changed it no longer does, and the gathers
 // look the indices up instead.
-TEST_P(VectorPathTest, FormsTheScalarIndex) {
+TEST_P(PathAgainstTablesTest, FormsTheScalarIndex) {
     for (const bool sliced : {true, false}) {
         for (unsigned i = 0; i < 1024; ++i) {
             SumTable[i] = static_cast<std::uint16_t>(i);
@@ -269,10 +284,10 @@ TEST_P(VectorPathTest, FormsTheScalarIndex) {
 }
 
 // Text pixels and marks left in the field (as after Quit in the "Cga" mode, where the closing
-// generations run over the menu text): every path gives the scalar path's result, which comes
-// from the chain. Random bytes everywhere, and a clean field with a few stray bits, which the
-// formed indices would read differently from the chain.
-TEST_P(VectorPathTest, SameAsScalarOnUncleanFields) {
+// generations run over the menu text): every path gives the tables' result, which comes from the
+// chain. Random bytes everywhere, and a clean field with a few stray bits, which the formed
+// indices and the bit-sliced step would read differently from the chain.
+TEST_P(PathAgainstTablesTest, SameAsTablesOnUncleanFields) {
     std::mt19937 random(77);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int round = 0; round < 3; ++round) {
@@ -307,10 +322,76 @@ TEST_P(VectorPathTest, SameAsScalarOnUncleanFields) {
     }
 }
 
+// A field that turns unclean during a run and clean again: a mark appears on a live cell's word
+// before generation 4 and goes before generation 8, and words with stray bits come and go near
+// the row ends and the border rows. Every generation stays the tables'.
+void MarkWord(StepState& state, int word, unsigned bits) {
+    std::uint16_t cells;
+    std::memcpy(&cells, state.bank + 2 * word, sizeof cells);
+    cells = static_cast<std::uint16_t>(cells | bits);
+    std::memcpy(state.bank + 2 * word, &cells, sizeof cells);
+    state.work[word] = static_cast<std::uint16_t>(state.work[word] | bits);
+}
+
+void CleanWords(StepState& state) {
+    for (int w = 0; w < GridWords; ++w) {
+        std::uint16_t cells;
+        std::memcpy(&cells, state.bank + 2 * w, sizeof cells);
+        cells &= LiveBits;
+        std::memcpy(state.bank + 2 * w, &cells, sizeof cells);
+        state.work[w] &= LiveBits;
+    }
+}
+
+TEST_P(PathAgainstTablesTest, FieldThatTurnsUncleanDuringARun) {
+    const BeforeGeneration marks = [](StepState& state, int g) {
+        switch (g) {
+        case 4:
+            MarkWord(state, 50 * WordsPerRow + 20, MarkBits);
+            break;
+        case 8:
+        case 14:
+            CleanWords(state);
+            break;
+        case 11:
+            MarkWord(state, WordsPerRow - 1, 0x0004);         // row 0's last word
+            MarkWord(state, 97 * WordsPerRow - 1, 0x0400);    // row 96's last word
+            MarkWord(state, GridWords - WordsPerRow, 0x0003); // row 99's first word
+            break;
+        default:
+            break;
+        }
+    };
+    for (const unsigned seed : {31u, 32u}) {
+        const StepState start = StartFrom(reference::RandomField(seed, 0.4), seed);
+        for (const StepVariant v : AllStepVariants) {
+            EXPECT_EQ(Compare(v, start, 18, marks), "") << NameOf(v) << ", seed " << seed;
+        }
+    }
+}
+
+// The step variants take the bit-sliced step where the field is clean, which leaves TripleSums
+// alone, and the tables' step where it is not; so the comparisons above compare both.
+TEST_P(PathAgainstTablesTest, BitSlicedWhereClean) {
+    for (const StepVariant v : {StepVariant::Buffered, StepVariant::Direct}) {
+        for (const bool clean : {true, false}) {
+            StepState start = StartFrom(reference::RandomField(41, 0.3), 41);
+            if (!clean) {
+                MarkWord(start, 60 * WordsPerRow + 3, MarkBits);
+            }
+            Put(start);
+            RunGeneration(Kernels(), v);
+            const bool sums_kept = std::memcmp(TripleSums, start.sums, sizeof start.sums) == 0;
+            EXPECT_EQ(sums_kept, clean) << NameOf(v) << (clean ? ", clean" : ", unclean");
+        }
+    }
+}
+
 // A RuleTable whose two nibbles do not each follow one index nibble: the slices of the AVX2 and
 // WebAssembly SIMD paths cannot express it, so those paths must give way to the scalar one;
-// others look it up whole.
-TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
+// others look it up whole. It is no longer Life's rule either, so no path takes the bit-sliced
+// step.
+TEST_P(PathAgainstTablesTest, RuleTableThatDoesNotSplitIntoNibbles) {
     RuleTable[0x33] = 0x08; // the high nibble 3 would give 80h elsewhere
     Prepare();
     const bool sliced = GetParam().path == StepPath::Avx2 || GetParam().path == StepPath::WasmSimd;
@@ -329,7 +410,7 @@ TEST_P(VectorPathTest, RuleTableThatDoesNotSplitIntoNibbles) {
 }
 
 // The emulated kernels are no path of the program: they take the check by their kernels.
-TEST_P(VectorPathTest, SelfCheckPassesAndPutsTheArraysBack) {
+TEST_P(PathAgainstTablesTest, SelfCheckPassesAndPutsTheArraysBack) {
     const StepState before = StartUpField();
     Put(before);
     EXPECT_TRUE(GetParam().emulated ? KernelsPassSelfCheck(Kernels())
@@ -356,8 +437,8 @@ TEST(SelfCheck, KernelsThatDifferInOneVariantFail) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VectorPathTest,
-                         ::testing::Values(Avx2Case, Avx512Case, EmulatedAvx512Case,
+INSTANTIATE_TEST_SUITE_P(Paths, PathAgainstTablesTest,
+                         ::testing::Values(ScalarCase, Avx2Case, Avx512Case, EmulatedAvx512Case,
                                            EmulatedWasmSimdCase),
                          PathName);
 
@@ -416,8 +497,8 @@ TEST_P(AnyPathTest, UncleanFieldGivesCleanWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AnyPathTest,
-                         ::testing::Values(PathCase{StepPath::Scalar, false}, Avx2Case, Avx512Case,
-                                           EmulatedAvx512Case, EmulatedWasmSimdCase),
+                         ::testing::Values(ScalarCase, Avx2Case, Avx512Case, EmulatedAvx512Case,
+                                           EmulatedWasmSimdCase),
                          PathName);
 
 // The scalar path's own horizontal pass forms its indices from the neighbouring words and falls
@@ -429,6 +510,7 @@ TEST(ScalarPath, HorizontalPassIsTheChain) {
     for (unsigned i = 0; i < 1024; ++i) {
         SumTable[i] = static_cast<std::uint16_t>(i);
     }
+    ChooseStepPath();
     std::mt19937 random(5);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int round = 0; round < 6; ++round) {

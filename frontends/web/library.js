@@ -32,6 +32,9 @@ mergeInto(LibraryManager.library, {
   vivarix_web_recorded: function (path, notice) {
     Module.vivarixPage.recorded(UTF8ToString(path), UTF8ToString(notice));
   },
+  vivarix_web_show_notice: function (notice) {
+    Module.vivarixPage.showNotice(UTF8ToString(notice));
+  },
   vivarix_web_ended: function (exitCode) {
     Module.vivarixPage.ended(exitCode);
   },

@@ -6,6 +6,7 @@
 #include "frontends/web/taps.h"
 #include "frontends/web/web_page.h"
 #include "platform/desktop/desktop.h"
+#include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/pictures/gif_recorder.h"
@@ -15,6 +16,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <iterator>
 #include <string_view>
 
@@ -88,16 +90,27 @@ EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
     return page.wanted();
 }
 
-// Presses the key a tap at (x, y) names, fractions of the picture (KeyAtTap); 0 where it names
-// none.
+// Presses the key a tap at (x, y) names, fractions of the picture (KeyAtTap); where it names
+// none, hands the program the tap where it takes one (the field of the Edit menu, a pattern's
+// box). 0 where the tap was neither.
 EMSCRIPTEN_KEEPALIVE int vivarix_web_tap(double x, double y, double reach_x, double reach_y) {
     const TappedKey key = KeyAtTap(x, y, reach_x, reach_y);
     if (key.kind == TappedKey::Extended) {
         page.PostExtended(key.code);
     } else if (key.kind == TappedKey::Plain) {
         page.PostKey(key.code);
+    } else if (TakingTaps()) {
+        page.PostTap({static_cast<int>(std::floor(x * TapWidth)),
+                      static_cast<int>(std::floor(y * TapHeight))});
+    } else {
+        return 0;
     }
-    return key.kind != TappedKey::None;
+    return 1;
+}
+
+// The typed line the program reads, so far, for the page's text field to keep to.
+EMSCRIPTEN_KEEPALIVE const char* vivarix_web_typed_line() {
+    return TypedLineSoFar();
 }
 
 // For the browser test: the display memory, ScreenBufferBytes bytes.
@@ -113,6 +126,9 @@ int main() {
     mkdir(WebPage::CaptureFolder, 0755);
     // Where the page's file system holds the shipped collection.
     SetCollectionFolder("/collection");
+    // Start again after Quit runs main again: the front end starts anew too, at the first pace
+    // and with no status line.
+    page = WebPage();
     page.ShowPace();
     InstallFrontEnd(&page);
     const int exit_code = RunVivarix(start);

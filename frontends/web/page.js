@@ -1,9 +1,10 @@
 // The page around the program, and what starts it: the parts (the picture, the speaker, the
-// keyboard, taps and the strip of keys, the typing field, the files, the clipboard, pictures
-// and recordings, links and sharing) wired to the page, the help line, and the worker that keeps the page for offline visits. It loads the program,
-// which finds the Module set up here: vivarix-web.js, built with WebAssembly SIMD, where the
-// browser has it, else vivarix-web-scalar.js. The numbers the parts share with the program come
-// from numbers.js, written from the program's own constants as the page is built.
+// keyboard, taps and the strip of keys, the typing field, the files, the title and the status
+// line, the clipboard, pictures and recordings, links and sharing) wired to the page, the help
+// line, and the worker that keeps the page for offline visits. It loads the program, which finds
+// the Module set up here: vivarix-web.js, built with WebAssembly SIMD, where the browser has it,
+// else vivarix-web-scalar.js. The numbers the parts share with the program come from numbers.js,
+// written from the program's own constants as the page is built.
 
 import {listenToCaptures, recorded, takePicture} from './captures.js';
 import {clipboardText, listenToClipboard} from './clipboard.js';
@@ -12,10 +13,10 @@ import {onKeyDown} from './keys.js';
 import {DisplayMemoryBytes} from './numbers.js';
 import {canvas, drawPicture, showPicture} from './picture.js';
 import {listenForPatterns, startFromLink} from './links.js';
-import {endProgram, onReading, page, wait} from './program.js';
+import {endProgram, onReading, page, startAgain, wait} from './program.js';
 import {listenToShare} from './share.js';
 import {tone} from './sound.js';
-import {showStatus} from './status.js';
+import {showNotice, showStatus, showTitle} from './status.js';
 import {listenToTaps} from './touch.js';
 import {followTypedLine, listenToTyping} from './typing.js';
 
@@ -41,10 +42,9 @@ Object.assign(page, {
   wait,
   showPicture,
   tone,
-  showTitle(title) {
-    document.title = title;
-  },
+  showTitle,
   showStatus,
+  showNotice,
   clipboardText,
   savePicture: takePicture,
   recorded,
@@ -84,6 +84,10 @@ document.addEventListener('fullscreenchange', drawPicture);
 listenToTaps();
 listenToTyping();
 helpToggle.addEventListener('click', toggleHelp);
+document.getElementById('again').addEventListener('click', () => {
+  startAgain();
+  canvas.focus();
+});
 listenToFiles();
 listenToClipboard();
 listenToCaptures();

@@ -13,9 +13,9 @@ const endedLine = document.getElementById('ended');
 // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
 // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
 // 'ended'; when the program first waited, which is when the title page shows; how many
-// dropped files and pasted texts the program has been handed; how many pictures it has shown;
-// and which build of the program the page loaded. The page's other parts add what the program
-// calls (page.js).
+// dropped files, pasted texts and keys the program has been handed; how many pictures it has
+// shown; and which build of the program the page loaded. The page's other parts add what the
+// program calls (page.js).
 export const page = {
   state: 'loading',
   build: null,
@@ -23,6 +23,7 @@ export const page = {
   exitCode: null,
   filesDropped: 0,
   pastes: 0,
+  keysPosted: 0,
   picturesShown: 0,
 };
 
@@ -83,6 +84,19 @@ export function endProgram(exitCode) {
   endedLine.hidden = false;
 }
 
+// Start again, after Quit: the program anew from its title page, in the same page, over the
+// same folder.
+export function startAgain() {
+  if (!ended) {
+    return;
+  }
+  ended = false;
+  page.exitCode = null;
+  page.state = 'running';
+  endedLine.hidden = true;
+  Module._main(0, 0);
+}
+
 export function hasEnded() {
   return ended;
 }
@@ -98,6 +112,7 @@ export function wantedInput() {
 
 // A key by its name ({name: 'F1'}) or its character code ({plain: 32}).
 export function post(key) {
+  ++page.keysPosted;
   if (key.plain !== undefined) {
     Module._vivarix_web_post_key(key.plain);
   } else {

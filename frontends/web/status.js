@@ -1,15 +1,28 @@
-// The status line under the picture: where the field stands, as the program says it, and for a
-// few seconds after it a notice of what the page just did ("saved NAME").
+// The page title and the status line: the pace and where the field stands, as the program gives
+// them, and a notice after them ("nothing to undo") for a few seconds, as the window's title
+// shows one. A timer takes the notice away, whatever screen the program is on meanwhile.
 
-const NoticeMs = 4000;
+import {NoticeMs} from './numbers.js';
 
 const statusLine = document.getElementById('status');
+
+let title = document.title;
 let status = '';
 let notice = '';
 let noticeTimer = null;
 
+function withNotice(text) {
+  return notice === '' ? text : text === '' ? notice : `${text} - ${notice}`;
+}
+
 function show() {
-  statusLine.textContent = notice === '' ? status : (status === '' ? '' : status + ' - ') + notice;
+  document.title = withNotice(title);
+  statusLine.textContent = withNotice(status);
+}
+
+export function showTitle(text) {
+  title = text;
+  show();
 }
 
 export function showStatus(text) {
@@ -18,8 +31,8 @@ export function showStatus(text) {
 }
 
 export function showNotice(text) {
-  notice = text;
   clearTimeout(noticeTimer);
+  notice = text;
   noticeTimer = setTimeout(() => {
     notice = '';
     show();

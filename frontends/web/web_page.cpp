@@ -37,6 +37,8 @@ void vivarix_web_save_picture(const std::uint8_t* indexes, int width, int height
 // A recording ended: the page downloads the file at `path` (in the page's memory) and removes
 // it; `notice` says how it ended ("saved NAME", or why it could not be).
 void vivarix_web_recorded(const char* path, const char* notice);
+// Shown after the status for NoticeSeconds.
+void vivarix_web_show_notice(const char* notice);
 }
 
 namespace {
@@ -224,6 +226,15 @@ void WebPage::HandRecording(const std::string& notice) {
     ShowTitleBar();
     vivarix_web_recorded(GifRecordingProblem().empty() ? GifRecordingPath().c_str() : "",
                          notice.c_str());
+}
+
+void WebPage::PostTap(PictureTap tap) {
+    ::PostTap(tap);
+    Posted();
+}
+
+void WebPage::FieldNotice(const char* text) {
+    vivarix_web_show_notice(text);
 }
 
 void WebPage::FieldStatus(std::int64_t generation, int cells) {

@@ -18,6 +18,7 @@ class WebPage final : public PacedFrontEnd {
     void Tone(int freq_hz) override;
     double ClockSeconds() override;
     void FieldStatus(std::int64_t generation, int cells) override;
+    void FieldNotice(const char* text) override;
     void ClipboardText(const char* text, int length) override;
 
     // From the page's key handler, while the program is suspended.
@@ -27,6 +28,7 @@ class WebPage final : public PacedFrontEnd {
     void AskForField(FieldRequest request);   // Ctrl+Z, Ctrl+Y, Ctrl+R
     void Paste(std::string_view text);        // Ctrl+V
     void AskForCopy();                        // Ctrl+C: the text comes back through the page
+    void PostTap(PictureTap tap);             // where the program takes taps (TakingTaps)
     // A file dropped on the canvas: its own name and the bytes the page read of it.
     void DropFile(const char* name, std::string_view bytes);
     // One the browser could not read: gone since it was dropped, or a folder.

@@ -1,3 +1,3 @@
 #include "platform/screen/screen_buffer.h"
 
-std::uint8_t ScreenBuffer[ScreenBufferBytes];
+alignas(64) std::uint8_t ScreenBuffer[ScreenBufferBytes];

@@ -24,7 +24,7 @@ TEST(PlaintextFiles, ReadOrRefused) {
         {"comment lines are no rows", "O\n!between\nO", "", {{0, 0}, {0, 1}}},
         {"cells moved to the origin", "...\n\n..O\n...\n\n", "", {{0, 0}}},
         {"empty file", "", "", {}},
-        {"widest pattern", "O" + std::string(158, '.') + "O", "", {{0, 0}, {159, 0}}},
+        {"widest pattern", std::string("O").append(158, '.').append("O"), "", {{0, 0}, {159, 0}}},
         {"lower-case o", "!Name: x\n.o.\n..o\nooo\n", "x", GliderCells},
         {"indented rows, as pages show them", "    .O\n    ..O\n    OOO\n", "", GliderCells},
         {"blanks before a row are dead cells", "O\n .O\n", "", {{0, 0}, {2, 1}}},
@@ -35,7 +35,7 @@ TEST(PlaintextFiles, ReadOrRefused) {
         {"garbage", "..x..\n", "not a plaintext pattern: line 1: 'x' is not . or O"},
         {"a blank between cells", "O\nO O\n", "not a plaintext pattern: line 2: ' ' is not . or O"},
         {"a tab before a row", "O\n\t.O\n", "not a plaintext pattern: line 2: '?' is not . or O"},
-        {"too wide", "O" + std::string(159, '.') + "O",
+        {"too wide", std::string("O").append(159, '.').append("O"),
          "pattern 161 x 1 is larger than the field's 160 x 99"},
         {"too tall", Lines(100, "O"), "pattern 1 x 100 is larger than the field's 160 x 99"},
     };

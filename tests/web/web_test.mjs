@@ -9,9 +9,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
-import {assertSameMemory, dropFiles, findChromium, network, openPage as openAt, pageFolder, Phone,
-        pressesOf, repeat, runnerDumps, start, stop, tapCell, typeSteps as typeAt, until,
-        waitForReading, watchErrors}
+import {assertSameMemory, dropFiles as dropAt, findChromium, network, openPage as openAt,
+        pageFolder, Phone, pressesOf, repeat, runnerDumps, start, stop, tapCell,
+        typeSteps as typeAt, until, waitForReading, watchErrors}
     from './harness.mjs';
 
 // A pattern of the user's in another format than .LIF, brought in through the page's button.
@@ -128,6 +128,7 @@ after(() => stop(harness));
 // The page the tests drive at the moment: the SIMD test hands it another browser's.
 const openPage = () => openAt(page, url);
 const typeSteps = (steps, folder) => typeAt(page, steps, folder);
+const dropFiles = (folder, names) => dropAt(page, folder, names);
 
 test('the page shows the program and compares with the runner, across a reload', async () => {
   const folder = path.join(scratch, 'runner');
@@ -190,8 +191,7 @@ test('the speed test runs, then Q ends the program with the line under the canva
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
   assert.equal(await page.evaluate(() => window.vivarix.exitCode), 0);
-  assert.equal(await page.locator('#ended').textContent(),
-               'VIVARIX has ended. Reload to start again.');
+  assert.match(await page.locator('#ended').textContent(), /^VIVARIX has ended\.\s+Start again$/);
   assert.equal(await page.locator('#ended').isVisible(), true);
   assert.deepEqual(pageErrors, []);
 });
@@ -248,6 +248,9 @@ test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as
   const liveCells = memory => memory.slice(0, 8000).reduce(
       (cells, byte) => cells + (byte >> 7 & 1) + (byte >> 3 & 1), 0);
   const status = `generation 0, ${liveCells(expected[3])} cells`;
+  // Once a notice of a request that had nothing to do has gone.
+  await until(async () => !(await page.locator('#status').textContent()).includes('nothing'),
+              'the notice to go');
   assert.equal(await page.locator('#status').textContent(), status);
   assert.equal(await page.title(), 'VIVARIX - 1x - ' + status);
   assert.deepEqual(pageErrors, []);
@@ -278,7 +281,7 @@ test('Ctrl+Z, Ctrl+R and a drop while the field runs act at once', async () => {
     assert.equal(await page.title(), 'VIVARIX - 1x - generation 0, 12 cells', name);
   }
   await run();
-  await dropFiles(page, folder, ['boat.rle']);
+  await dropFiles(folder, ['boat.rle']);
   const placing = await page.evaluate(() => window.vivarix.displayMemory());
   await page.keyboard.press('Escape');
   await waitForReading(page);
@@ -384,7 +387,7 @@ test('a phone plays by touch alone, title page to Quit, upright and on its side'
     const fits = await phone.evaluate(() => [document.documentElement.scrollWidth,
                                              document.documentElement.scrollHeight]);
     assert.deepEqual(fits, [Phone.viewport.width, Phone.viewport.height]);
-    const names = await phone.locator('#strip button').allTextContents();
+    const names = await phone.locator('#strip button:not([hidden])').allTextContents();
     assert.deepEqual(names.map(name => name.trim()), StripKeys);
     for (const name of StripKeys) {
       const button = phone.getByRole('button', {name, exact: true});
@@ -452,8 +455,7 @@ test('on a desktop the strip is away and the help line can be hidden for good', 
 const OfflineFiles = ['index.html', 'page.js', 'program.js', 'picture.js', 'sound.js', 'keys.js',
                       'touch.js', 'typing.js', 'files.js', 'numbers.js', 'status.js',
                       'clipboard.js', 'captures.js', 'links.js', 'share.js', 'giflib-copyright.txt',
-                      'vivarix.webmanifest',
-                      'vivarix.svg',
+                      'vivarix.webmanifest', 'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data', 'vivarix-web-scalar.js', 'vivarix-web-scalar.wasm',
                       'vivarix-web-scalar.data'];

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -22,20 +21,30 @@ TEST(WindowIcon, DrawsTheSquaresOfTheDesktopIcon) {
     BuildIcon(icon);
 
     // <rect [x=".." y=".."] width=".." height=".." [rx=".."] fill="#RRGGBB"/>, later ones on top.
-    const std::regex rect(
-        R"re(<rect(?: x="(\d+)" y="(\d+)")? width="(\d+)" height="(\d+)"(?: rx="\d+")? )re"
-        R"re(fill="#([0-9A-Fa-f]{6})"/>)re");
+    // (Read by hand: GCC 12's optimised sanitizer build reports std::regex's own code.)
     std::uint32_t expected[IconSize * IconSize] = {};
     int rects = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), rect);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        const int x0 = m[1].matched ? std::stoi(m[1]) : 0;
-        const int y0 = m[2].matched ? std::stoi(m[2]) : 0;
+    for (std::size_t at = text.find("<rect "); at != std::string::npos;
+         at = text.find("<rect ", at + 1)) {
+        const std::string element = text.substr(at, text.find("/>", at) - at);
+        // The value of attribute `name`, or `otherwise` where the element has none.
+        const auto attribute = [&element](const char* name, const char* otherwise) {
+            const std::string key = std::string(" ") + name + "=\"";
+            const std::size_t start = element.find(key);
+            if (start == std::string::npos) {
+                return std::string(otherwise);
+            }
+            const std::size_t value = start + key.size();
+            return element.substr(value, element.find('"', value) - value);
+        };
+        const int x0 = std::stoi(attribute("x", "0"));
+        const int y0 = std::stoi(attribute("y", "0"));
+        const std::string fill = attribute("fill", "");
+        ASSERT_TRUE(fill.size() == 7 && fill[0] == '#') << element;
         const std::uint32_t color =
-            0xFF000000u | static_cast<std::uint32_t>(std::stoul(m[5], nullptr, 16));
-        for (int y = y0; y < y0 + std::stoi(m[4]); ++y) {
-            for (int x = x0; x < x0 + std::stoi(m[3]); ++x) {
+            0xFF000000u | static_cast<std::uint32_t>(std::stoul(fill.substr(1), nullptr, 16));
+        for (int y = y0; y < y0 + std::stoi(attribute("height", "0")); ++y) {
+            for (int x = x0; x < x0 + std::stoi(attribute("width", "0")); ++x) {
                 expected[y * IconSize + x] = color;
             }
         }
