@@ -9,6 +9,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/frontend.h"
+#include "platform/pictures/gif_recorder.h"
 #include "platform/screen/screen_buffer.h"
 #include "ui/program.h"
 
@@ -21,6 +22,7 @@
 
 namespace {
 WebPage page;
+std::optional<HandedPattern> start; // the pattern of the page's link
 } // namespace
 
 extern "C" {
@@ -56,6 +58,33 @@ EMSCRIPTEN_KEEPALIVE void vivarix_web_drop_file(const char* name, const char* by
     }
 }
 
+// Before main: the field opens on the pattern `text` (`length` bytes), as on a FILE named on the
+// window's command line.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_start_with(const char* text, int length) {
+    start = PatternFromText(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// Pattern text from the clipboard, `length` bytes.
+EMSCRIPTEN_KEEPALIVE void vivarix_web_paste(const char* text, int length) {
+    page.Paste(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_copy() {
+    page.AskForCopy();
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_picture() {
+    page.SavePicture();
+}
+
+EMSCRIPTEN_KEEPALIVE void vivarix_web_record() {
+    page.StartOrStopRecording();
+}
+
+EMSCRIPTEN_KEEPALIVE int vivarix_web_recording() {
+    return GifRecordingActive();
+}
+
 // What the program waits for (WebPage::Wanted).
 EMSCRIPTEN_KEEPALIVE int vivarix_web_wanted_input() {
     return page.wanted();
@@ -72,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE int vivarix_web_tap(double x, double y, double reach_x, dou
         page.PostKey(key.code);
     } else if (TakingTaps()) {
         page.PostTap({static_cast<int>(std::floor(x * TapWidth)),
-                       static_cast<int>(std::floor(y * TapHeight))});
+                      static_cast<int>(std::floor(y * TapHeight))});
     } else {
         return 0;
     }
@@ -94,6 +123,7 @@ int main() {
     // Emscripten's umask starts at 0777, which would leave every file the program writes
     // unreadable, to the program too; a desktop's usual mask instead.
     umask(022);
+    mkdir(WebPage::CaptureFolder, 0755);
     // Where the page's file system holds the shipped collection.
     SetCollectionFolder("/collection");
     // Start again after Quit runs main again: the front end starts anew too, at the first pace
@@ -101,7 +131,8 @@ int main() {
     page = WebPage();
     page.ShowPace();
     InstallFrontEnd(&page);
-    const int exit_code = RunVivarix(std::nullopt);
+    const int exit_code = RunVivarix(start);
+    page.EndRecording();
     InstallFrontEnd(nullptr);
     vivarix_web_ended(exit_code);
     return exit_code;

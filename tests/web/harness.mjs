@@ -76,18 +76,25 @@ export function pressesOf(keys) {
   return presses;
 }
 
-// The runner's dumps after each step, made in `folder`, where its drops find their files.
-export function runnerDumps(steps, folder) {
+// The runner's dumps after each step, made in `folder`, where its drops find their files; the
+// runner started with the pattern file `start` if one is given.
+export function runnerDumps(steps, folder, start) {
   let script = '';
   steps.forEach((step, i) => {
     script += runnerKeys(step.keys) + `{dump ${path.join(folder, `dump-${i}.bin`)}}`;
   });
+  runScript(script, folder, start);
+  return steps.map((_, i) => [...fs.readFileSync(path.join(folder, `dump-${i}.bin`))]);
+}
+
+// Runs the runner's `script` in `folder` until the script runs out, started with `start`.
+export function runScript(script, folder, start) {
   try {
-    execFileSync(headless, ['--keys', script, '--dir', folder], {stdio: 'pipe', cwd: folder});
+    execFileSync(headless, [...(start ? [start] : []), '--keys', script, '--dir', folder],
+                 {stdio: 'pipe', cwd: folder});
   } catch (ended) {
     assert.equal(ended.status, 3, `the runner ended with ${ended.status}: ${ended.stderr}`);
   }
-  return steps.map((_, i) => [...fs.readFileSync(path.join(folder, `dump-${i}.bin`))]);
 }
 
 const contentTypes = {
@@ -240,6 +247,15 @@ export async function typeSteps(page, steps, folder) {
     for (const press of step.presses ?? pressesOf(step.keys)) {
       if (press.drop !== undefined) {
         await dropFiles(page, folder, press.drop);
+        continue;
+      }
+      if (press.clipboard !== undefined) { // what the clipboard holds for the presses after it
+        await page.evaluate(text => navigator.clipboard.writeText(text), press.clipboard);
+        continue;
+      }
+      if (press.pastes !== undefined) { // until the page has handed the program that many
+        await page.waitForFunction(count => window.vivarix.pastes === count, press.pastes);
+        await waitForReading(page);
         continue;
       }
       if (press.keypad !== undefined) {

@@ -454,6 +454,7 @@ test('on a desktop the strip is away and the help line can be hidden for good', 
 
 const OfflineFiles = ['index.html', 'page.js', 'program.js', 'picture.js', 'sound.js', 'keys.js',
                       'touch.js', 'typing.js', 'files.js', 'numbers.js', 'status.js',
+                      'clipboard.js', 'captures.js', 'links.js', 'share.js', 'giflib-copyright.txt',
                       'vivarix.webmanifest', 'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data', 'vivarix-web-scalar.js', 'vivarix-web-scalar.wasm',
