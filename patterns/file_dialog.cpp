@@ -20,8 +20,11 @@ std::optional<AskedName> AskLifName(std::string_view hint, bool tab_ends) {
     return asked;
 }
 
-std::uint8_t ReadArrowKey(std::uint8_t* plain_key) {
+std::uint8_t ReadArrowKey(std::uint8_t* plain_key, bool take_taps) {
     for (;;) {
+        if (take_taps && WaitForKeyOrTap()) {
+            return TapMove;
+        }
         if (std::uint8_t key = ReadKey(); key != 0) {
             if (plain_key != nullptr) {
                 *plain_key = key;
@@ -36,6 +39,11 @@ std::uint8_t ReadArrowKey(std::uint8_t* plain_key) {
             }
         }
     }
+}
+
+void CellAtTap(PictureTap tap, int& x, int& y) {
+    x = tap.x * GridColumns / TapWidth;
+    y = tap.y * GridRows / TapHeight;
 }
 
 void MoveByArrow(std::uint8_t arrow, int& x, int& y) {

@@ -2,6 +2,8 @@
 // What the write and the read dialogs share: the name field, the arrow keys of their phases
 // and the message that a file could not be read or written.
 
+#include "platform/desktop/desktop.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +23,12 @@ std::optional<AskedName> AskLifName(std::string_view hint = {}, bool tab_ends = 
 
 // Reads keys until an arrow key (its scan code is returned) or a plain key (0: the phase is
 // done, the key in `plain_key` when given) arrives; other extended keys are read and ignored.
-std::uint8_t ReadArrowKey(std::uint8_t* plain_key = nullptr);
+// Given `take_taps`, a tap on the picture returns TapMove, the tap left for TakeTap.
+constexpr std::uint8_t TapMove = 0xFF; // no scan code
+std::uint8_t ReadArrowKey(std::uint8_t* plain_key = nullptr, bool take_taps = false);
+
+// The grid cell under a tap on the picture.
+void CellAtTap(PictureTap tap, int& x, int& y);
 
 // Prints a reason over as many lines as it needs on the screen: a line breaks after the first
 // ": " that fits it, else at a blank.

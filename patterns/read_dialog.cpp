@@ -177,10 +177,17 @@ void PlacePattern(std::string_view name, const Pattern& pattern, std::string_vie
     PutHighlighted("restore from disk, then press <SPACE>. ");
     MarkBox(DrawBox, x0, y0, x0 + pattern.width, y0 + pattern.height);
     std::uint8_t plain_key = 0;
-    while (std::uint8_t arrow = ReadArrowKey(&plain_key)) {
+    while (std::uint8_t arrow = ReadArrowKey(&plain_key, true)) {
         int x = x0;
         int y = y0;
-        MoveByArrow(arrow, x, y);
+        if (arrow == TapMove) {
+            int cell_x = 0;
+            int cell_y = 0;
+            CellAtTap(TakeTap(), cell_x, cell_y);
+            BoxAtCell(cell_x, cell_y, pattern, x, y);
+        } else {
+            MoveByArrow(arrow, x, y);
+        }
         if (!BoxFits(x, y, pattern)) {
             continue; // a move that would take the box out of the grid does nothing
         }

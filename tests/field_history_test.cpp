@@ -361,6 +361,32 @@ TEST(FieldHistory, HeldInADialogAPageOrTheSpeedTestUntilAMenuWaits) {
     }
 }
 
+// The Color menu's samples and the speed test's pattern are fields made by hand: where the field
+// stands (what the title and the page's status line show) is theirs, at generation 0, while
+// those screens wait, and an undo back in the main menu takes the run's field back.
+TEST(FieldHistory, TheColorMenuAndTheSpeedTestStandOnTheFieldTheyMade) {
+    struct Case {
+        const char* screen;
+        std::string keys; // {check shown} on that screen, {check back} in the main menu
+    };
+    const Case cases[] = {
+        {"the Color menu", "c{check shown}{F1}{check back}"},
+        {"the speed test's results", "st{check shown}x{check back}"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const Looks looks =
+            RunAndLook("xr{wait 30}x{check ran}" + c.keys + "{undo}{check undone}", folder);
+        EXPECT_GT(looks["ran"].generation, 0) << c.screen;
+        EXPECT_EQ(looks["shown"].generation, 0) << c.screen;
+        EXPECT_NE(looks["shown"].cells, looks["ran"].cells) << c.screen;
+        EXPECT_EQ(looks["back"].generation, 0) << c.screen;
+        EXPECT_EQ(looks["back"].cells, looks["shown"].cells) << c.screen;
+        EXPECT_EQ(looks["undone"].generation, looks["ran"].generation) << c.screen;
+        EXPECT_EQ(looks["undone"].cells, looks["ran"].cells) << c.screen;
+    }
+}
+
 TEST(FieldHistory, WhileTheFieldRunsTheMainMenuOpensOnTheFieldTheRunStartedFrom) {
     ScratchFolder folder;
     const Looks looks =

@@ -43,7 +43,7 @@ std::vector<std::uint32_t> Expected43(const Picture& picture) {
 
 // Pictures as the adapter renders them, in the default colours of mode 4 (white background,
 // palette 1) or in text mode, background but for a few pixels of colour 2 (green in text).
-Picture pictures[4];
+Picture pictures[5];
 
 // Picture `n`, `width` wide, all in the first of its colours but for the pixels `lit` in the
 // third.
@@ -80,6 +80,8 @@ TEST(GifRecorder, FramesKeepTheTimeEachPictureWasShown) {
     const Picture& a = Mode4Picture(0, {{10, 10}});
     const Picture& b = Mode4Picture(1, {{20, 20}});
     const Picture& c = Mode4Picture(2, {{30, 30}});
+    const Picture& t = FlatPicture(3, 640, CgaColors, 16, {{0, 0}});
+    const Picture& u = FlatPicture(4, 640, CgaColors, 16, {{1, 0}});
     struct Case {
         const char* name;
         std::vector<Shown> shown; // the first starts the recording
@@ -113,6 +115,12 @@ TEST(GifRecorder, FramesKeepTheTimeEachPictureWasShown) {
          0.20,
          {10, 10},
          {&a, &a}},
+        // Nothing marked for the frame yet: the marks of the last text page must not show.
+        {"changed and changed back after frames of another width",
+         {{&t, 0}, {&u, 0.10}, {&a, 0.20}, {&b, 0.30}, {&a, 0.305}},
+         0.40,
+         {10, 10, 10, 10},
+         {&t, &u, &a, &a}},
         {"the clock need not start at 0", {{&a, 100}, {&b, 100.05}}, 100.10, {5, 5}, {&a, &b}},
         {"delays add up to the time of the run, rounded once: 1/60 s each",
          {{&a, 0}, {&b, 1 / 60.0}, {&c, 2 / 60.0}, {&a, 3 / 60.0}},

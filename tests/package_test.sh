@@ -95,8 +95,9 @@ tar -tzvf "$tarball" >"$out/web.list"
 (cd "$web_build" && find web -printf '%P\n' | sed "s,^,vivarix-web-$number/,; s,/\$,," | sort) >"$out/web.expected"
 awk '{ print $6 }' "$out/web.list" | sed 's,/$,,' | sort | diff - "$out/web.expected" >"$out/web.diff" ||
   fail "the tarball is not the page's folder: $(cat "$out/web.diff")"
+# giflib is built into the page's program: its copyright and licences go with it.
 for file in index.html vivarix-web.js vivarix-web.wasm vivarix-web.data vivarix-web-scalar.js \
-    vivarix-web-scalar.wasm vivarix-web-scalar.data; do
+    vivarix-web-scalar.wasm vivarix-web-scalar.data giflib-copyright.txt captures.js share.js; do
   grep -q " vivarix-web-$number/$file\$" "$out/web.list" || fail "the tarball lacks $file"
 done
 ! awk '{ print $1 }' "$out/web.list" | grep -Ev '^(-rw-r--r--|drwxr-xr-x)$' ||

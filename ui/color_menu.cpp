@@ -6,6 +6,7 @@
 #include "display/video.h"
 #include "engine/grid.h"
 #include "platform/pc/console.h"
+#include "ui/field_history.h"
 #include "ui/program.h"
 
 namespace {
@@ -58,6 +59,8 @@ void ColorMenu() {
     StampArch(100, 50);
     StampArch(80, 50);
     StampArch(60, 50);
+    // The samples are a field made by hand: the title says so while the menu shows them.
+    TakeFieldAsItStands();
 
     SetTextCursor(1, 1);
     PutLine("         -- Color Menu --            ");

@@ -1,10 +1,12 @@
 // The Edit menu: a cell cursor over the field, cell edits, the file dialogs and single steps.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "display/overlay.h"
 #include "display/text.h"
 #include "engine/grid.h"
+#include "patterns/file_dialog.h"
 #include "patterns/pattern_dialogs.h"
 #include "platform/pc/console.h"
 #include "ui/program.h"
@@ -13,8 +15,10 @@ namespace {
 
 constexpr std::uint8_t StartColumn = 80;
 constexpr std::uint8_t StartRow = 50;
-// The six text lines cover grid rows 0 to 23. They hide above row 25 and come back below
-// row 30, so that the text does not flicker while the cursor moves across that band.
+// The six text lines cover grid rows 0 to 23 (a tap there, while they show, is on the text,
+// not the field). They hide above row 25 and come back below row 30, so that the text does not
+// flicker while the cursor moves across that band.
+constexpr int TextRows = 24;
 constexpr int HideAboveRow = 25;
 constexpr int ShowBelowRow = 30;
 // Where a single step puts the cursor when it takes the text away: above row 25, where the
@@ -92,6 +96,20 @@ void SingleStep(EditState& state) {
         state.y = StepRow;
     }
     StepAndSave();
+}
+
+// A tap on a cell of the field moves the cursor there, as the arrow keys would; rows stay
+// within 1 to 99, as theirs do.
+void MoveCursorToTap(EditState& state) {
+    int x = 0;
+    int y = 0;
+    CellAtTap(TakeTap(), x, y);
+    if (state.menu_shown && y < TextRows) {
+        return;
+    }
+    EraseCursor(state.x, state.y);
+    state.x = static_cast<std::uint8_t>(x);
+    state.y = static_cast<std::uint8_t>(std::max(y, 1));
 }
 
 // Acts on a plain key; false when the key leaves the menu.
@@ -201,9 +219,12 @@ void EditMenu() {
             state.menu_shown = true;
         }
         DrawCursor(state.x, state.y);
-        switch (WaitForMenuInput()) {
+        switch (WaitForMenuInput(true)) {
         case MenuInput::Key:
             break;
+        case MenuInput::Tap:
+            MoveCursorToTap(state);
+            continue;
         case MenuInput::Pattern:
             RunDialog(state, PlaceHandedPattern);
             continue;

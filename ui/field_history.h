@@ -12,11 +12,12 @@ constexpr int UndoableChanges = 1000;
 // Forgets every field: the next one taken is the first, generation 0 (start-up).
 void ForgetFieldHistory();
 
-// Takes the field that SavedScreen holds, where the main or the Edit menu waits for a key: a
-// change of generations when the field ran or stepped since the last field taken, whatever its
-// cells came to; else one made by hand when its cells differ, from which the generations count
-// anew and to which a reset of it and of the generations after it goes back. Tells the front
-// end where the field stands.
+// Takes the field that SavedScreen holds, where the main or the Edit menu waits for a key and
+// where the Color menu or the speed test has made a field of its own: a change of generations
+// when the field ran or stepped since the last field taken, whatever its cells came to; else one
+// made by hand when its cells differ, from which the generations count anew and to which a
+// reset of it and of the generations after it goes back. Tells the front end where the field
+// stands.
 void TakeFieldAsItStands();
 
 // Acts on the oldest field request, right after TakeFieldAsItStands: true when it put another

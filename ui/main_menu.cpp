@@ -63,14 +63,16 @@ void StepAndSave() {
     SaveScreen();
 }
 
-MenuInput WaitForMenuInput() {
+MenuInput WaitForMenuInput(bool take_taps) {
     TakeFieldAsItStands();
     for (;;) {
-        switch (WaitForInput()) {
+        switch (WaitForInput(take_taps)) {
         case WaitingInput::Key:
             return MenuInput::Key;
         case WaitingInput::Pattern:
             return MenuInput::Pattern;
+        case WaitingInput::Tap:
+            return MenuInput::Tap;
         case WaitingInput::CopyRequest:
             TakeCopyRequest();
             PutFieldOnClipboard();
@@ -100,7 +102,8 @@ bool MainMenu() {
             PlaceHandedPattern(); // then the menu again, over the field with the pattern
             break;
         case MenuInput::FieldBack:
-            break; // the restore shows it, and the menu is drawn over it again
+        case MenuInput::Tap: // none: this menu takes no taps
+            break;           // the restore shows it, and the menu is drawn over it again
         }
         RestoreScreen();
     }

@@ -30,12 +30,14 @@ enum class MenuInput {
     Key,       // a key is waiting, unread
     Pattern,   // a handed pattern is waiting instead
     FieldBack, // an undo, redo or reset has put another field into SavedScreen
+    Tap,       // a tap on the picture is waiting (TakeTap), where the menu takes taps
 };
 
 // Waits for a key in such a menu, the main or the Edit menu, over the field that SavedScreen
 // holds: takes the field into its history first, puts it on the clipboard at each copy request,
-// and acts on field requests until one changes the field.
-MenuInput WaitForMenuInput();
+// and acts on field requests until one changes the field. Given `take_taps`, a tap on the
+// picture counts as input too.
+MenuInput WaitForMenuInput(bool take_taps = false);
 
 // One generation of the variant that BufferedMode selects now, then SaveScreen, so that the
 // new generation becomes the reference picture.

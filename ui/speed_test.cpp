@@ -8,6 +8,7 @@
 #include "engine/generation.h"
 #include "engine/grid.h"
 #include "platform/pc/console.h"
+#include "ui/field_history.h"
 #include "ui/format_real.h"
 #include "ui/program.h"
 
@@ -64,6 +65,9 @@ void SpeedTest(StepVariant variant) {
     }
     const double elapsed = ReadTicks() - start;
     Beep();
+    // The test's pattern, which SavedScreen holds, is a field made by hand, and the one the
+    // menus go back to: the title says so over the results.
+    TakeFieldAsItStands();
 
     SetTextCursor(1, 1);
     PutLine("        --Test Results--");

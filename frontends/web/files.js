@@ -37,14 +37,11 @@ function handDroppedFile(name, bytes) {
   wakeForInput();
 }
 
-// Every file of a drop, in order, as the window takes them.
-function onDrop(event) {
-  event.preventDefault(); // the browser would open the file in place of the page
-  if (!ready()) {
-    return;
-  }
+// Files handed to the program in order, as the window takes the files of a drop: dropped on the
+// picture, or opened with the installed page or shared to it from another app.
+export function handFiles(files) {
   let handed = Promise.resolve();
-  for (const file of Array.from(event.dataTransfer.files)) {
+  for (const file of files) {
     // A folder, or a file gone since, cannot be read: it is refused, and the files after it
     // still go. A slice of a file gone since reads as empty, where reading the whole fails.
     handed = handed.then(() => file.slice(0, MaxDroppedBytes).arrayBuffer())
@@ -55,6 +52,14 @@ function onDrop(event) {
                      handDroppedFile(file.name, bytes);
                    }
                  });
+  }
+  return handed;
+}
+
+function onDrop(event) {
+  event.preventDefault(); // the browser would open the file in place of the page
+  if (ready()) {
+    handFiles(Array.from(event.dataTransfer.files));
   }
   canvas.focus();
 }
@@ -137,13 +142,17 @@ function downloadFile() {
   if (!name) {
     return;
   }
-  const bytes = Module.FS.readFile(Folder + '/' + name);
+  download(new Blob([Module.FS.readFile(Folder + '/' + name)], {type: 'text/plain'}), name);
+  canvas.focus();
+}
+
+// Offers `blob` to the browser to save as `name`.
+export function download(blob, name) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+  link.href = URL.createObjectURL(blob);
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  canvas.focus();
 }
 
 export function listenToFiles() {

@@ -1,6 +1,7 @@
 // The keyboard: key presses as the PC keys the program knows, and the page's own shortcuts.
 
 import {FieldRequests} from './numbers.js';
+import {savePicture, toggleRecording} from './captures.js';
 import {toggleFullscreen} from './picture.js';
 import {askForField, post, ready} from './program.js';
 import {openAudio} from './sound.js';
@@ -56,6 +57,13 @@ function fieldRequest(event) {
 }
 
 export function onKeyDown(event) {
+  // Ctrl+F5 and Ctrl+Alt+F5 as PC emulators have them, Ctrl+Shift+F5 as well, as in the
+  // window; never the browser's reload, wherever the focus is.
+  if (event.ctrlKey && event.code === 'F5') {
+    event.preventDefault();
+    (event.shiftKey || event.altKey ? toggleRecording : savePicture)();
+    return;
+  }
   const target = event.target;
   if (target instanceof HTMLButtonElement || target instanceof HTMLSelectElement ||
       target instanceof HTMLInputElement) {

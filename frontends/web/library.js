@@ -21,6 +21,20 @@ mergeInto(LibraryManager.library, {
   vivarix_web_show_status: function (status) {
     Module.vivarixPage.showStatus(UTF8ToString(status));
   },
+  vivarix_web_clipboard_text: function (text, length) {
+    Module.vivarixPage.clipboardText(UTF8ToString(text, length));
+  },
+  vivarix_web_save_picture: function (indexes, width, height, colors, name) {
+    Module.vivarixPage.savePicture(HEAPU8.subarray(indexes, indexes + width * height), width,
+                                   height, HEAPU32.subarray(colors >> 2, (colors >> 2) + 16),
+                                   UTF8ToString(name));
+  },
+  vivarix_web_recorded: function (path, notice) {
+    Module.vivarixPage.recorded(UTF8ToString(path), UTF8ToString(notice));
+  },
+  vivarix_web_show_notice: function (notice) {
+    Module.vivarixPage.showNotice(UTF8ToString(notice));
+  },
   vivarix_web_ended: function (exitCode) {
     Module.vivarixPage.ended(exitCode);
   },

@@ -1,16 +1,22 @@
 // The page around the program, and what starts it: the parts (the picture, the speaker, the
-// keyboard, taps and the strip of keys, the typing field, the files) wired to the page, the
-// help line, and the worker that keeps the page for offline visits. It loads the program,
-// which finds the Module set up here: vivarix-web.js, built with WebAssembly SIMD, where the
-// browser has it, else vivarix-web-scalar.js. The numbers the parts share with the program come
-// from numbers.js, written from the program's own constants as the page is built.
+// keyboard, taps and the strip of keys, the typing field, the files, the title and the status
+// line, the clipboard, pictures and recordings, links and sharing) wired to the page, the help
+// line, and the worker that keeps the page for offline visits. It loads the program, which finds
+// the Module set up here: vivarix-web.js, built with WebAssembly SIMD, where the browser has it,
+// else vivarix-web-scalar.js. The numbers the parts share with the program come from numbers.js,
+// written from the program's own constants as the page is built.
 
+import {listenToCaptures, recorded, takePicture} from './captures.js';
+import {clipboardText, listenToClipboard} from './clipboard.js';
 import {listFiles, listenToFiles, mountFolder, refreshFileList} from './files.js';
 import {onKeyDown} from './keys.js';
 import {DisplayMemoryBytes} from './numbers.js';
 import {canvas, drawPicture, showPicture} from './picture.js';
-import {endProgram, onReading, page, wait} from './program.js';
+import {listenForPatterns, startFromLink} from './links.js';
+import {endProgram, onReading, page, startAgain, wait} from './program.js';
+import {listenToShare} from './share.js';
 import {tone} from './sound.js';
+import {showNotice, showStatus, showTitle} from './status.js';
 import {listenToTaps} from './touch.js';
 import {followTypedLine, listenToTyping} from './typing.js';
 
@@ -26,7 +32,6 @@ const SimdProbe = new Uint8Array([
   0xfd, 0x0e, 0x0b,                               // i8x16.swizzle, end
 ]);
 
-const statusLine = document.getElementById('status');
 const help = document.getElementById('help');
 const helpToggle = document.getElementById('help-toggle');
 
@@ -37,12 +42,12 @@ Object.assign(page, {
   wait,
   showPicture,
   tone,
-  showTitle(title) {
-    document.title = title;
-  },
-  showStatus(status) {
-    statusLine.textContent = status;
-  },
+  showTitle,
+  showStatus,
+  showNotice,
+  clipboardText,
+  savePicture: takePicture,
+  recorded,
   ended: endProgram,
   files: listFiles,
   displayMemory() {
@@ -79,13 +84,22 @@ document.addEventListener('fullscreenchange', drawPicture);
 listenToTaps();
 listenToTyping();
 helpToggle.addEventListener('click', toggleHelp);
+document.getElementById('again').addEventListener('click', () => {
+  startAgain();
+  canvas.focus();
+});
 listenToFiles();
+listenToClipboard();
+listenToCaptures();
+listenToShare();
+listenForPatterns();
 
 window.vivarix = page;
 window.Module = {
   vivarixPage: page,
   preRun: [mountFolder],
   onRuntimeInitialized: function () {
+    startFromLink(); // before main, which takes it
     page.state = 'running';
     refreshFileList();
   },

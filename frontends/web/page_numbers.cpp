@@ -32,6 +32,8 @@ const Number Numbers[] = {
     {"MaxDroppedBytes", MaxTextFileBytes + 1,
      "What the page reads of a dropped file: a byte past what a pattern file may hold"},
     {"DisplayMemoryBytes", ScreenBufferBytes, "The display memory, which the page's test reads"},
+    {"NoticeMs", static_cast<long long>(NoticeSeconds * 1000),
+     "How long a notice (\"nothing to undo\") shows after the status, in milliseconds"},
 };
 
 } // namespace

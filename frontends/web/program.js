@@ -13,14 +13,17 @@ const endedLine = document.getElementById('ended');
 // What the browser test reads: 'loading', then 'running', 'reading' (waiting for a key: a
 // read, or key tests that find the program at rest), 'waiting' (for a frame or a delay) and
 // 'ended'; when the program first waited, which is when the title page shows; how many
-// dropped files the program has been handed; how many pictures it has shown; and which build
-// of the program the page loaded. The page's other parts add what the program calls (page.js).
+// dropped files, pasted texts and keys the program has been handed; how many pictures it has
+// shown; and which build of the program the page loaded. The page's other parts add what the
+// program calls (page.js).
 export const page = {
   state: 'loading',
   build: null,
   firstWaitMs: null,
   exitCode: null,
   filesDropped: 0,
+  pastes: 0,
+  keysPosted: 0,
   picturesShown: 0,
 };
 
@@ -28,6 +31,11 @@ let keyWake = null; // wakes the program waiting for a key
 let lastFrameMs = -Infinity;
 let ended = false;
 let whenReading = () => {};
+let started = null;
+// Settles when the program first waits for a key, ready for what the page hands it.
+export const whenStarted = new Promise(resolve => {
+  started = resolve;
+});
 
 // What the page does each time the program starts to wait for a key.
 export function onReading(callback) {
@@ -46,6 +54,7 @@ export function wait(kind, delayMs, wakeUp) {
     page.state = 'reading';
     keyWake = wake;
     whenReading();
+    started();
   } else if (kind === WaitFrame) {
     page.state = 'waiting';
     requestAnimationFrame(function next(now) {
@@ -75,6 +84,19 @@ export function endProgram(exitCode) {
   endedLine.hidden = false;
 }
 
+// Start again, after Quit: the program anew from its title page, in the same page, over the
+// same folder.
+export function startAgain() {
+  if (!ended) {
+    return;
+  }
+  ended = false;
+  page.exitCode = null;
+  page.state = 'running';
+  endedLine.hidden = true;
+  Module._main(0, 0);
+}
+
 export function hasEnded() {
   return ended;
 }
@@ -90,6 +112,7 @@ export function wantedInput() {
 
 // A key by its name ({name: 'F1'}) or its character code ({plain: 32}).
 export function post(key) {
+  ++page.keysPosted;
   if (key.plain !== undefined) {
     Module._vivarix_web_post_key(key.plain);
   } else {
@@ -113,6 +136,17 @@ export function wakeForInput() {
     keyWake = null;
     page.state = 'running';
     setTimeout(wake, 0); // the key handler returns first
+  }
+}
+
+// Calls `use` with the address of a copy of `bytes` in the program's memory, freed after.
+export function withBytes(bytes, use) {
+  const at = Module._malloc(Math.max(1, bytes.length));
+  Module.HEAPU8.set(bytes, at);
+  try {
+    use(at);
+  } finally {
+    Module._free(at);
   }
 }
 

@@ -24,8 +24,30 @@ self.addEventListener('activate', event => {
           .then(() => self.clients.claim()));
 });
 
+// What another app shares with the installed page comes as a form posted to its share target
+// (the manifest's): kept here for the page, which opens as #shared to take it (links.js).
+const SharedCache = 'shared-patterns';
+const ShareTarget = 'share-target';
+
+async function keepShared(request) {
+  const form = await request.formData();
+  await caches.delete(SharedCache);
+  const cache = await caches.open(SharedCache);
+  await cache.put('shared/text', new Response(form.get('text') ?? ''));
+  for (const [i, file] of form.getAll('files').entries()) {
+    await cache.put(`shared/${i}?file=${encodeURIComponent(file.name)}`, new Response(file));
+  }
+  return Response.redirect('./#shared', 303);
+}
+
 self.addEventListener('fetch', event => {
   const request = event.request;
+  const url = new URL(request.url);
+  if (request.method === 'POST' && url.origin === self.location.origin &&
+      url.searchParams.has(ShareTarget)) {
+    event.respondWith(keepShared(request));
+    return;
+  }
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
     return;
   }

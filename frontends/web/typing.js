@@ -9,6 +9,7 @@ import {post, ready, wantedInput} from './program.js';
 const Backspace = {name: 'Backspace'};
 
 const typing = document.getElementById('typing');
+const tabKey = document.querySelector('#strip [data-code="Tab"]');
 let typed = ''; // what the typing field has handed the program of the current line
 
 // A touch has been seen, or the pointer is a finger: the phone's keyboard is the only one.
@@ -18,18 +19,28 @@ function touched() {
 }
 
 // The typing field follows the program's typed lines on a touch screen, where the phone's own
-// keyboard is the only one; it goes once the line has ended.
+// keyboard is the only one, and holds what the program's line holds: when the line ends (Enter,
+// Esc, Tab, a line the program refused and asks for again), the field is emptied with it. It
+// goes once the program reads no line; the strip's Tab shows meanwhile.
 export function followTypedLine() {
-  if (wantedInput() !== WantsTypedLine) {
+  const reading = wantedInput() === WantsTypedLine;
+  tabKey.hidden = !(reading && touched());
+  if (!reading) {
     stopTyping();
   } else if (typing.hidden && touched()) {
     startTyping();
+  } else if (!typing.hidden && programLine() !== typed) {
+    typing.value = typed = programLine();
   }
 }
 
+// What the program's typed line holds so far.
+function programLine() {
+  return Module.UTF8ToString(Module._vivarix_web_typed_line());
+}
+
 export function startTyping() {
-  typing.value = '';
-  typed = '';
+  typing.value = typed = programLine();
   typing.hidden = false;
   typing.focus();
 }
@@ -88,11 +99,7 @@ function onTypingKey(event) {
   }
   event.preventDefault();
   if (ready()) {
-    post(key);
-  }
-  if (key.plain === 13 || key.plain === 27) {
-    typing.value = '';
-    typed = '';
+    post(key); // the field follows when the program next waits (followTypedLine)
   }
 }
 

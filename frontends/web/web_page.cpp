@@ -5,9 +5,15 @@
 #include "platform/pc/console.h"
 #include "platform/pc/files.h"
 #include "platform/pc/render.h"
+#include "platform/pictures/capture_files.h"
+#include "platform/pictures/gif_recorder.h"
+#include "platform/pictures/picture.h"
+#include "platform/whole_file/whole_file.h"
 
 #include <emscripten.h>
 
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +28,17 @@ void vivarix_web_show_picture(const std::uint32_t* rgba, int width, int height,
 void vivarix_web_tone(int freq_hz);
 void vivarix_web_show_title(const char* title);
 void vivarix_web_show_status(const char* status);
+// The answer to a copy request: the field as RLE, `length` bytes.
+void vivarix_web_clipboard_text(const char* text, int length);
+// The 4:3 picture as indexes into its 16 `colors` (0x00RRGGBB), rows of `width`, for the page
+// to download as `name`.
+void vivarix_web_save_picture(const std::uint8_t* indexes, int width, int height,
+                              const std::uint32_t* colors, const char* name);
+// A recording ended: the page downloads the file at `path` (in the page's memory) and removes
+// it; `notice` says how it ended ("saved NAME", or why it could not be).
+void vivarix_web_recorded(const char* path, const char* notice);
+// Shown after the status for NoticeSeconds.
+void vivarix_web_show_notice(const char* notice);
 }
 
 namespace {
@@ -30,6 +47,26 @@ Picture picture;                                      // 512 KB: static, not on 
 std::uint32_t shown[MaxPictureWidth * PictureHeight]; // what the canvas shows, RGBA
 int shown_width = 0;
 std::uint32_t shown_border = 0;
+
+IndexedPicture indexed;                                   // what SavePicture hands over
+std::uint8_t picture43[Picture43Width * Picture43Height]; // 1.2 MB: static, not on the stack
+
+// Pictures and recordings are made in the page's memory, in a folder of their own (main makes
+// it), and handed to the page to download under their names.
+const std::filesystem::path CaptureFolder = WebPage::CaptureFolder;
+
+std::string NewCaptureName(std::string_view extension) {
+    return NewCaptureFile(CaptureFolder, std::time(nullptr), extension).string();
+}
+
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// "saved NAME", or "cannot write NAME: REASON", as the window says it.
+std::string SavedOrWhyNot(const std::string& path, const std::string& problem) {
+    return problem.empty() ? "saved " + FileName(path) : CannotWrite(FileName(path), problem);
+}
 
 } // namespace
 
@@ -123,6 +160,83 @@ void WebPage::AskForField(FieldRequest request) {
     Posted();
 }
 
+void WebPage::Paste(std::string_view text) {
+    HandPattern(PatternFromText(text));
+    Posted();
+}
+
+void WebPage::AskForCopy() {
+    RequestFieldCopy();
+    Posted();
+}
+
+void WebPage::ClipboardText(const char* text, int length) {
+    vivarix_web_clipboard_text(text, length);
+}
+
+void WebPage::SavePicture() {
+    RenderPicture(picture);
+    IndexPicture(picture, indexed);
+    Expand43(indexed, 0, 0, Picture43Width, Picture43Height, picture43);
+    vivarix_web_save_picture(picture43, Picture43Width, Picture43Height, indexed.colors,
+                             FileName(NewCaptureName("png")).c_str());
+}
+
+void WebPage::StartOrStopRecording() {
+    if (GifRecordingActive()) {
+        EndRecording();
+        return;
+    }
+    const std::string path = NewCaptureName("gif");
+    RenderPicture(picture);
+    // The page's folder is its own: the free name NewCaptureName found stays free, and its file
+    // system cannot make a second link, which naming a new capture without replacing takes.
+    if (StartGifRecording(path, picture, ClockSeconds(), GifSizeLimitBytes,
+                          CaptureNaming::Replace)) {
+        ShowTitleBar();
+    } else {
+        HandRecording(SavedOrWhyNot(path, GifRecordingProblem()));
+    }
+}
+
+void WebPage::EndRecording() {
+    if (GifRecordingActive()) {
+        StopGifRecording(ClockSeconds());
+        HandRecording(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
+    }
+}
+
+// Every picture the page is about to show, while a recording goes on.
+void WebPage::RecordFrame() {
+    switch (AddGifFrame(picture, ClockSeconds())) {
+    case GifFrameResult::Recorded:
+        break;
+    case GifFrameResult::LimitReached:
+        HandRecording("recording stopped at " + std::to_string(GifSizeLimitBytes / 1'000'000) +
+                      " MB: " + SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
+        break;
+    case GifFrameResult::WriteFailed:
+        HandRecording(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
+        break;
+    }
+}
+
+// The file is there only when the recording was saved; the page downloads it if it is.
+void WebPage::HandRecording(const std::string& notice) {
+    ShowTitleBar();
+    vivarix_web_recorded(GifRecordingProblem().empty() ? GifRecordingPath().c_str() : "",
+                         notice.c_str());
+}
+
+void WebPage::PostTap(PictureTap tap) {
+    ::PostTap(tap);
+    Posted();
+}
+
+void WebPage::FieldNotice(const char* text) {
+    vivarix_web_show_notice(text);
+}
+
 void WebPage::FieldStatus(std::int64_t generation, int cells) {
     if (status_.Set(generation, cells)) {
         ShowTitleBar();
@@ -135,18 +249,25 @@ void WebPage::ShowPace() {
 
 void WebPage::ShowTitleBar() const {
     std::string title = PaceTitle(PaceLevel());
-    if (status_.Text()[0] != '\0') {
-        title += " - ";
-        title += status_.Text();
+    std::string status = status_.Text();
+    if (GifRecordingActive()) {
+        status += (status.empty() ? "" : " - ") + std::string("recording ") +
+                  FileName(GifRecordingPath());
+    }
+    if (!status.empty()) {
+        title += " - " + status;
     }
     vivarix_web_show_title(title.c_str());
-    vivarix_web_show_status(status_.Text());
+    vivarix_web_show_status(status.c_str());
 }
 
 // Converts the picture to the canvas's byte order and hands it over only when it changed: a
 // program waiting in a menu shows the same picture frame after frame.
 void WebPage::Present() {
     RenderPicture(picture);
+    if (GifRecordingActive()) {
+        RecordFrame();
+    }
     bool same = picture.width == shown_width && picture.border == shown_border;
     const int count = picture.width * picture.height;
     for (int i = 0; i < count; ++i) {

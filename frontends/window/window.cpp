@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr double NoticeSeconds = 4.0;
-
 // A hang-up or a termination ends the program as closing the window does, so that a recording
 // going on is saved; the handler only notes the signal, and the event loop ends the program.
 volatile std::sig_atomic_t ending_signal = 0;

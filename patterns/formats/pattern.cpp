@@ -39,3 +39,10 @@ int StartColumn(const Pattern& pattern) {
 int StartRow(const Pattern& pattern) {
     return (BottomRow + 1) / 2 - pattern.height / 2;
 }
+
+void BoxAtCell(int x, int y, const Pattern& pattern, int& x0, int& y0) {
+    x0 = IsFullWidth(pattern)
+             ? 0
+             : std::clamp(x - pattern.width / 2, 1, LifColumns - 1 - pattern.width);
+    y0 = std::clamp(y - pattern.height / 2, TopRow, BottomRow - pattern.height);
+}

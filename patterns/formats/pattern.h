@@ -41,3 +41,6 @@ bool BoxFits(int x0, int y0, const Pattern& pattern);
 // for a pattern as wide as the field. Every pattern the readers accept fits there.
 int StartColumn(const Pattern& pattern);
 int StartRow(const Pattern& pattern);
+
+// Where a tap on grid cell (x, y) stands the box: centred on the cell, as near as it fits.
+void BoxAtCell(int x, int y, const Pattern& pattern, int& x0, int& y0);

@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -52,6 +53,18 @@ HandedPattern start_pattern;
 bool has_start_pattern = false;
 bool copy_requested = false;
 BoundedQueue<FieldRequest, FieldRequestSlots> field_requests;
+bool taking_taps = false;
+bool tap_waiting = false;
+PictureTap waiting_tap;
+
+// TakingTaps for as long as the program waits where it takes them, however the wait ends.
+class TapsTaken {
+  public:
+    explicit TapsTaken(bool taken) { taking_taps = taken; }
+    ~TapsTaken() { taking_taps = false; }
+    TapsTaken(const TapsTaken&) = delete;
+    TapsTaken& operator=(const TapsTaken&) = delete;
+};
 
 // A count as a reader takes it in at a glance: "1,104", "16,000".
 const char* GroupedDigits(std::int64_t n, char (&out)[32]) {
@@ -104,6 +117,8 @@ void ResetDesktop() {
     has_start_pattern = false;
     copy_requested = false;
     field_requests.Clear();
+    taking_taps = false;
+    tap_waiting = false;
     FieldGeneration = 0;
     FieldPeriod = 0;
 }
@@ -146,8 +161,28 @@ void PutOnClipboard(std::string_view text) {
     CurrentFrontEnd().ClipboardText(text.data(), static_cast<int>(text.size()));
 }
 
-WaitingInput WaitForInput() {
+bool TakingTaps() {
+    return taking_taps;
+}
+
+void PostTap(PictureTap tap) {
+    if (taking_taps) {
+        waiting_tap = {std::clamp(tap.x, 0, TapWidth - 1), std::clamp(tap.y, 0, TapHeight - 1)};
+        tap_waiting = true;
+    }
+}
+
+PictureTap TakeTap() {
+    tap_waiting = false;
+    return waiting_tap;
+}
+
+WaitingInput WaitForInput(bool take_taps) {
+    const TapsTaken taps(take_taps);
     for (;;) {
+        if (tap_waiting) {
+            return WaitingInput::Tap;
+        }
         if (KeyWaiting()) {
             return WaitingInput::Key;
         }
@@ -162,6 +197,14 @@ WaitingInput WaitForInput() {
         }
         CurrentFrontEnd().WaitForKey();
     }
+}
+
+bool WaitForKeyOrTap() {
+    const TapsTaken taps(true);
+    while (!tap_waiting && !KeyWaiting()) {
+        CurrentFrontEnd().WaitForKey();
+    }
+    return tap_waiting;
 }
 
 void RequestField(FieldRequest request) {

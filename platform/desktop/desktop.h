@@ -48,14 +48,30 @@ bool TakeCopyRequest();
 // The program's answer to a copy request, for the front end to put on the clipboard.
 void PutOnClipboard(std::string_view text);
 
+// A tap on the picture where the program takes one for a place on the field: a pixel of the
+// mode-4 picture, TapWidth x TapHeight. A front end without a keyboard posts it while the
+// program waits where it takes one (TakingTaps); the latest one waits until it is taken.
+struct PictureTap {
+    int x = 0;
+    int y = 0;
+};
+constexpr int TapWidth = 320;
+constexpr int TapHeight = 200;
+bool TakingTaps();
+void PostTap(PictureTap tap); // ignored unless TakingTaps; clamped to the picture
+PictureTap TakeTap();         // only while one is waiting
+
 // What WaitForInput found waiting.
-enum class WaitingInput { Key, Pattern, CopyRequest, FieldRequest };
+enum class WaitingInput { Key, Pattern, CopyRequest, FieldRequest, Tap };
 
 // Waits, as ReadKey does, until a key, a handed pattern, a copy request or a field request is
-// waiting, and says which; a key comes first, then a copy request, then a field request, which
-// acts on what was done before the pattern came. Takes nothing: the caller reads the key or
-// takes the pattern or the request.
-WaitingInput WaitForInput();
+// waiting, and says which; given `take_taps`, a tap counts too, and comes first. Then a key,
+// then a copy request, then a field request, which acts on what was done before the pattern
+// came. Takes nothing: the caller reads the key or takes the pattern, the request or the tap.
+WaitingInput WaitForInput(bool take_taps = false);
+
+// Waits, as ReadKey does, until a key or a tap is waiting: true for a tap. Takes nothing.
+bool WaitForKeyOrTap();
 
 // Undo, redo and reset of the field, taken where the main or the Edit menu waits for a key,
 // oldest first; one asked for when all slots are taken is dropped.
@@ -77,8 +93,9 @@ extern int FieldPeriod;
 // Where the field stands, which the program gives where a menu waits for a key: FieldGeneration
 // and the live cells, for the front end to show.
 void ShowFieldStatus(int cells);
-// Why a request did nothing ("nothing to undo"), for the front end to show briefly.
+// Why a request did nothing ("nothing to undo"), for the front end to show for NoticeSeconds.
 void ShowFieldNotice(const char* text);
+constexpr double NoticeSeconds = 4.0;
 
 // What a front end shows of where the field stands ("generation 180, 42 cells", and once the
 // running field is found to repeat itself "generation 1104, 222 cells, period 2"): the

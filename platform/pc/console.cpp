@@ -48,6 +48,7 @@ bool key_announced = false; // the last key test found a key
 bool drain_read = false;    // the last key operation read a key that a key test had found
 
 bool typing_line = false; // ReadTypedLine is reading
+std::string typed_line;   // its line so far
 
 // 32-bit linear congruential generator; its high bits scale to 0..n-1.
 constexpr std::uint32_t RandomSeed = 0x2F6B4E1Du;
@@ -161,7 +162,8 @@ std::optional<std::string> ReadTypedLine(int n, bool* tab) {
     // Where each echoed character was drawn, so that Backspace erases it even across a wrap.
     std::array<std::uint8_t, TypedLineChars> columns{};
     std::array<std::uint8_t, TypedLineChars> rows{};
-    std::string line;
+    std::string& line = typed_line;
+    line.clear();
     typing_line = true;
     for (;;) {
         const std::uint8_t code = ReadKey();
@@ -201,6 +203,10 @@ std::optional<std::string> ReadTypedLine(int n, bool* tab) {
 
 bool ReadingTypedLine() {
     return typing_line;
+}
+
+const char* TypedLineSoFar() {
+    return typing_line ? typed_line.c_str() : "";
 }
 
 void ShowClosingGeneration() {

@@ -68,6 +68,9 @@ constexpr int TypedLineChars = 127;
 
 // True while ReadTypedLine waits for the keys of a line: a front end may offer a keyboard.
 bool ReadingTypedLine();
+// The characters of that line so far, 0-terminated; empty when no line is being read. A front
+// end with a text field of its own keeps the field to it.
+const char* TypedLineSoFar();
 
 // One of the closing generations has been written: the screen may show it before the next.
 void ShowClosingGeneration();

@@ -141,8 +141,9 @@ Change FindChange(const IndexedPicture& before, const IndexedPicture& after) {
         }
     }
     if (change.right == 0) {
-        // Changed and changed back before it was written: one pixel keeps the frame's time.
-        return {0, 0, 1, 1, -1};
+        // Changed and changed back before it was written: one pixel keeps the frame's time,
+        // marked like any other.
+        change = {0, 0, 1, 1, -1};
     }
     for (int i = 0; i < after.color_count; ++i) {
         if ((used & (1u << i)) == 0) {

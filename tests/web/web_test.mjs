@@ -6,18 +6,13 @@
 //   node web_test.mjs PAGE_FOLDER PATH/TO/vivarix-headless
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
-
-const [pageFolder, headless] = process.argv.slice(2);
-if (!pageFolder || !headless) {
-  console.error('usage: node web_test.mjs PAGE_FOLDER PATH/TO/vivarix-headless');
-  process.exit(2);
-}
+import {assertSameMemory, dropFiles as dropAt, findChromium, network, openPage as openAt,
+        pageFolder, Phone, pressesOf, repeat, runnerDumps, start, stop, tapCell,
+        typeSteps as typeAt, until, waitForReading, watchErrors}
+    from './harness.mjs';
 
 // A pattern of the user's in another format than .LIF, brought in through the page's button.
 const BroughtName = 'ship.rle';
@@ -36,7 +31,6 @@ const dropSteps = [
 ];
 
 // Each step's keys in the runner's script syntax; the comparison comes after the last key.
-const repeat = (key, n) => key.repeat(n);
 const firstVisit = [
   {name: 'the start-up field', keys: 'x'},
   {name: 'three single steps', keys: '   '},
@@ -101,15 +95,6 @@ const keySteps = [
   {name: 'GLIDER placed', keys: '{Down} '},
 ];
 
-// The keypad's keys with NumLock off: KeyboardEvent code and key, and the Windows key code.
-const KeypadKeys = {
-  up: ['Numpad8', 'ArrowUp', 38], down: ['Numpad2', 'ArrowDown', 40],
-  left: ['Numpad4', 'ArrowLeft', 37], right: ['Numpad6', 'ArrowRight', 39],
-  home: ['Numpad7', 'Home', 36], end: ['Numpad1', 'End', 35], pgup: ['Numpad9', 'PageUp', 33],
-  pgdn: ['Numpad3', 'PageDown', 34], ins: ['Numpad0', 'Insert', 45],
-  del: ['NumpadDecimal', 'Delete', 46], enter: ['NumpadEnter', 'Enter', 13],
-};
-
 // Several files dropped at once: one gone before the page reads it, which is refused as the
 // runner refuses a file that is not there, and the one after it still placed; and one a byte
 // larger than a pattern file may be.
@@ -122,118 +107,7 @@ const droppedTogether = [
   {name: 'the main menu after the refusal', keys: 'x'},
 ];
 
-const PressNames = {
-  enter: 'Enter', esc: 'Escape', tab: 'Tab', backspace: 'Backspace', space: 'Space',
-  up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
-  end: 'End', pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete',
-  undo: 'Control+z', redo: 'Control+Shift+Z', reset: 'Control+r',
-};
-
-// The runner's script for a step's keys: the page's keypad keys are the runner's keys of the
-// same names, a drop of several files is several drops, and Ctrl with a letter types nothing.
-function runnerKeys(keys) {
-  return keys.replace(/\{kp (\w+)\}/g, '{$1}')
-      .replace(/\{drop ([^}]+)\}/g, (_, names) => names.split(' ').map(n => `{drop ${n}}`).join(''))
-      .replace(/\{ctrl \w\}/g, '');
-}
-
-// The script's keys as Playwright key names, its drops as {drop: [NAME, ...]}, the keypad's keys
-// as {keypad: [code, key, key code]}.
-function pressesOf(keys) {
-  const presses = [];
-  for (let i = 0; i < keys.length; ++i) {
-    if (keys[i] === '{') {
-      const close = keys.indexOf('}', i);
-      const item = keys.slice(i + 1, close);
-      const name = item.toLowerCase();
-      i = close;
-      if (name.startsWith('drop ')) {
-        presses.push({drop: item.slice('drop '.length).split(' ')});
-        continue;
-      }
-      if (name.startsWith('kp ')) {
-        presses.push({keypad: KeypadKeys[name.slice('kp '.length)]});
-        continue;
-      }
-      if (name.startsWith('ctrl ')) {
-        presses.push('Control+' + name.slice('ctrl '.length));
-        continue;
-      }
-      presses.push(/^f([1-9]|10)$/.test(name) ? name.toUpperCase() : PressNames[name]);
-    } else {
-      presses.push(keys[i] === ' ' ? 'Space' : keys[i]);
-    }
-  }
-  assert.ok(presses.every(p => p !== undefined && p.keypad !== null &&
-                              (typeof p !== 'object' || !('keypad' in p) || p.keypad !== undefined)),
-            `a key name the test lacks in ${keys}`);
-  return presses;
-}
-
-// The runner's dumps after each step, made in `folder`, where its drops find their files.
-function runnerDumps(steps, folder) {
-  let script = '';
-  steps.forEach((step, i) => {
-    script += runnerKeys(step.keys) + `{dump ${path.join(folder, `dump-${i}.bin`)}}`;
-  });
-  try {
-    execFileSync(headless, ['--keys', script, '--dir', folder], {stdio: 'pipe', cwd: folder});
-  } catch (ended) {
-    assert.equal(ended.status, 3, `the runner ended with ${ended.status}: ${ended.stderr}`);
-  }
-  return steps.map((_, i) => [...fs.readFileSync(path.join(folder, `dump-${i}.bin`))]);
-}
-
-const contentTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
-
-// The network as the page sees it: true takes the server away, as a lost connection would.
-let serverDown = false;
-// Files served in place of the built ones, by path.
-const servedInstead = new Map();
-
-function servePage() {
-  const server = http.createServer((request, response) => {
-    if (serverDown) {
-      request.socket.destroy();
-      return;
-    }
-    const name = new URL(request.url, 'http://localhost').pathname;
-    if (servedInstead.has(name)) {
-      response.writeHead(200, {'Content-Type': contentTypes[path.extname(name)]});
-      response.end(servedInstead.get(name));
-      return;
-    }
-    const file = path.join(pageFolder, name === '/' ? 'index.html' : path.normalize(name));
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      const type = contentTypes[path.extname(file)] || 'application/octet-stream';
-      response.writeHead(200, {'Content-Type': type});
-      response.end(body);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(folder, name);
-      if (fs.existsSync(file)) {
-        return file;
-      }
-    }
-  }
-  throw new Error('no chromium on PATH');
-}
-
-let server;
+let harness;
 let browser;
 let context;
 let page;
@@ -242,122 +116,19 @@ let scratch;
 const pageErrors = [];
 
 before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vivarix-web-'));
-  server = await servePage();
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  harness = await start();
+  ({browser, url, scratch} = harness);
   context = await browser.newContext({viewport: {width: 1024, height: 800}});
   page = await context.newPage();
-  page.on('pageerror', error => pageErrors.push(String(error)));
-  page.on('response', response => {
-    if (response.status() >= 400) {
-      pageErrors.push(`${response.status()} for ${response.url()}`);
-    }
-  });
+  watchErrors(page, pageErrors);
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-  fs.rmSync(scratch, {recursive: true, force: true});
-});
+after(() => stop(harness));
 
-async function waitForReading(where) {
-  await where.waitForFunction(() => window.vivarix.state === 'reading', null, {timeout: 30000});
-}
-
-async function openPage() {
-  await page.goto(url);
-  // The title page tests for a key in a loop; at rest, the page waits for a key.
-  await waitForReading(page);
-}
-
-// Drops files of `folder` on the canvas together as a person would, through the drag events a
-// browser sends, and waits until the program has them all and waits for a key again. The
-// browser's File objects stand for the files on disk (as a file input makes them), so a name
-// not in the folder is made for the drop and removed before the page reads it.
-async function dropFiles(folder, names) {
-  const handed = await page.evaluate(() => window.vivarix.filesDropped);
-  const gone = names.filter(name => !fs.existsSync(path.join(folder, name)));
-  for (const name of gone) {
-    fs.writeFileSync(path.join(folder, name), 'gone before the page reads it\n');
-  }
-  await page.evaluate(() => {
-    if (!document.getElementById('test-files')) {
-      const input = document.createElement('input');
-      input.type = 'file';
-      input.multiple = true;
-      input.id = 'test-files';
-      input.hidden = true;
-      document.body.append(input);
-    }
-  });
-  await page.setInputFiles('#test-files', names.map(name => path.join(folder, name)));
-  for (const name of gone) {
-    fs.unlinkSync(path.join(folder, name));
-  }
-  const kept = await page.evaluate(() => {
-    const data = new DataTransfer();
-    for (const file of document.getElementById('test-files').files) {
-      data.items.add(file);
-    }
-    const canvas = document.getElementById('screen');
-    let kept = true;
-    for (const type of ['dragenter', 'dragover', 'drop']) {
-      const event = new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true});
-      kept = canvas.dispatchEvent(event) && kept;
-    }
-    return kept;
-  });
-  assert.equal(kept, false, `the browser's own handling of dropping ${names} was left on`);
-  await page.waitForFunction(count => window.vivarix.filesDropped === count &&
-                                 window.vivarix.state === 'reading',
-                             handed + names.length, {timeout: 30000});
-}
-
-// A key of the keypad as the keyboard sends it with NumLock off.
-async function pressKeypad([code, key, keyCode]) {
-  const session = await page.context().newCDPSession(page);
-  for (const type of ['rawKeyDown', 'keyUp']) {
-    await session.send('Input.dispatchKeyEvent',
-                       {type, code, key, windowsVirtualKeyCode: keyCode, location: 3});
-  }
-  await session.detach();
-}
-
-// Types each key once the program waits for one, as the runner does, and reads display memory
-// when the program waits again after the step's last key. Drops take their files from `folder`.
-async function typeSteps(steps, folder) {
-  const memories = [];
-  for (const step of steps) {
-    for (const press of step.presses ?? pressesOf(step.keys)) {
-      if (press.drop !== undefined) {
-        await dropFiles(folder, press.drop);
-        continue;
-      }
-      if (press.keypad !== undefined) {
-        await pressKeypad(press.keypad);
-      } else if (press.button !== undefined) {
-        await page.getByRole('button', {name: press.button, exact: true}).click();
-      } else {
-        await page.keyboard.press(press);
-      }
-      await waitForReading(page);
-    }
-    memories.push(await page.evaluate(() => window.vivarix.displayMemory()));
-  }
-  return memories;
-}
-
-function assertSameMemory(actual, expected, name) {
-  assert.equal(actual.length, 16384, `${name}: display memory size`);
-  const first = actual.findIndex((byte, i) => byte !== expected[i]);
-  assert.equal(first, -1, `${name}: display memory differs from the runner's at byte ${first}`);
-}
+// The page the tests drive at the moment: the SIMD test hands it another browser's.
+const openPage = () => openAt(page, url);
+const typeSteps = (steps, folder) => typeAt(page, steps, folder);
+const dropFiles = (folder, names) => dropAt(page, folder, names);
 
 test('the page shows the program and compares with the runner, across a reload', async () => {
   const folder = path.join(scratch, 'runner');
@@ -420,8 +191,7 @@ test('the speed test runs, then Q ends the program with the line under the canva
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.vivarix.state === 'ended', null, {timeout: 30000});
   assert.equal(await page.evaluate(() => window.vivarix.exitCode), 0);
-  assert.equal(await page.locator('#ended').textContent(),
-               'VIVARIX has ended. Reload to start again.');
+  assert.match(await page.locator('#ended').textContent(), /^VIVARIX has ended\.\s+Start again$/);
   assert.equal(await page.locator('#ended').isVisible(), true);
   assert.deepEqual(pageErrors, []);
 });
@@ -478,6 +248,9 @@ test('Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+R and the strip undo, redo and reset as
   const liveCells = memory => memory.slice(0, 8000).reduce(
       (cells, byte) => cells + (byte >> 7 & 1) + (byte >> 3 & 1), 0);
   const status = `generation 0, ${liveCells(expected[3])} cells`;
+  // Once a notice of a request that had nothing to do has gone.
+  await until(async () => !(await page.locator('#status').textContent()).includes('nothing'),
+              'the notice to go');
   assert.equal(await page.locator('#status').textContent(), status);
   assert.equal(await page.title(), 'VIVARIX - 1x - ' + status);
   assert.deepEqual(pageErrors, []);
@@ -551,8 +324,6 @@ test('files dropped together: one that cannot be read, then one placed; one too 
 
 // ---- A phone held upright, played by touch alone ----
 
-const Phone = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true,
-               deviceScaleFactor: 3};
 const StripKeys = ['F1', 'Esc', 'Ins', 'Del', 'Enter', 'Left', 'Up', 'Down', 'Right', 'Space',
                    'Undo', 'Redo', 'Reset'];
 
@@ -569,12 +340,6 @@ const touchSteps = [
   {name: 'back to the main menu from "<F1> for the main menu."', keys: '{F1}',
    taps: [{cell: [20, 5, 40]}]},
 ];
-
-async function tapCell(phone, [column, row, columns]) {
-  const box = await phone.locator('#screen').boundingBox();
-  await phone.touchscreen.tap(box.x + (column + 0.5) * box.width / columns,
-                              box.y + (row + 0.5) * box.height / 25);
-}
 
 // Types on the phone's keyboard as an Android one does: key code 229 for every key, and the
 // field's text growing in input events; Enter or Esc while it composes a word end or drop the
@@ -622,7 +387,7 @@ test('a phone plays by touch alone, title page to Quit, upright and on its side'
     const fits = await phone.evaluate(() => [document.documentElement.scrollWidth,
                                              document.documentElement.scrollHeight]);
     assert.deepEqual(fits, [Phone.viewport.width, Phone.viewport.height]);
-    const names = await phone.locator('#strip button').allTextContents();
+    const names = await phone.locator('#strip button:not([hidden])').allTextContents();
     assert.deepEqual(names.map(name => name.trim()), StripKeys);
     for (const name of StripKeys) {
       const button = phone.getByRole('button', {name, exact: true});
@@ -687,17 +452,10 @@ test('on a desktop the strip is away and the help line can be hidden for good', 
 
 // ---- Offline ----
 
-// Waits until `condition` holds, asking again every 50 ms, for at most 10 s.
-async function until(condition, what) {
-  for (let waited = 0; !(await condition()); waited += 50) {
-    assert.ok(waited < 10000, `waited in vain for ${what}`);
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
-}
-
 const OfflineFiles = ['index.html', 'page.js', 'program.js', 'picture.js', 'sound.js', 'keys.js',
-                      'touch.js', 'typing.js', 'files.js', 'numbers.js', 'vivarix.webmanifest',
-                      'vivarix.svg',
+                      'touch.js', 'typing.js', 'files.js', 'numbers.js', 'status.js',
+                      'clipboard.js', 'captures.js', 'links.js', 'share.js', 'giflib-copyright.txt',
+                      'vivarix.webmanifest', 'vivarix.svg',
                       'vivarix-192.png', 'vivarix-512.png', 'vivarix-web.js', 'vivarix-web.wasm',
                       'vivarix-web.data', 'vivarix-web-scalar.js', 'vivarix-web-scalar.wasm',
                       'vivarix-web-scalar.data'];
@@ -734,19 +492,19 @@ test('after one visit the page loads and plays with the network gone', async () 
   }, cacheName);
   assert.deepEqual(kept.sort(), [...OfflineFiles].sort());
   try {
-    serverDown = true;
+    network.down = true;
     await context.setOffline(true);
     await openPage();
     const memories = await typeSteps(offlineSteps, folder);
     offlineSteps.forEach((step, i) => assertSameMemory(memories[i], expected[i], step.name));
   } finally {
     await context.setOffline(false);
-    serverDown = false;
+    network.down = false;
   }
 
   // A new build's worker, its cache named after the new files, replaces the cached files.
   const nextName = cacheName.replace(/.$/, last => (last === '0' ? '1' : '0'));
-  servedInstead.set('/service-worker.js', worker.replace(cacheName, nextName));
+  network.instead.set('/service-worker.js', worker.replace(cacheName, nextName));
   try {
     await page.evaluate(() => navigator.serviceWorker.ready.then(ready => ready.update()));
     await until(async () => (await page.evaluate(() => caches.keys())).join() === nextName,
@@ -757,7 +515,7 @@ test('after one visit the page loads and plays with the network gone', async () 
     }, nextName);
     assert.deepEqual(renewed.sort(), [...OfflineFiles].sort());
   } finally {
-    servedInstead.clear();
+    network.instead.clear();
   }
   assert.deepEqual(pageErrors, []);
 });

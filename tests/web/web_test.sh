@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page and tests it in headless Chromium against the headless runner.
+# Builds the web page and runs every tests/web/*_test.mjs on it in headless Chromium against the
+# headless runner.
 #
 #   tests/web/web_test.sh PATH/TO/vivarix-headless WEB_BUILD_FOLDER
 #
@@ -24,4 +25,9 @@ fi
   exit 1
 }
 cd "$here"
-exec node web_test.mjs "$build/web" "$headless"
+# Each test file in a process of its own, one after another: they share the machine's Chromium.
+status=0
+for file in *_test.mjs; do
+  node "$file" "$build/web" "$headless" || status=1
+done
+exit $status
