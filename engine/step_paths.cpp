@@ -251,6 +251,7 @@ bool KernelsPassSelfCheck(const StepKernels& kernels) {
                SameGroups(kernels, variant, NoiseArrays, false);
     }
     Put(ProgramArrays);
+    ForgetKeptPlanes(); // they held the check's fields
     return same;
 }
 

@@ -178,13 +178,14 @@ struct ScalarPlanes {
 
     // The live bits of four field words, word k's byte i at bit 8k + i of the transposed matrix
     // (bits 32 and up for the even cells, 0 to 31 for the odd ones): byte i of the matrix holds
-    // word k's bits 7 and 3 of byte i at bits 4 + k and k.
+    // word k's bits 7 and 3 of byte i at bits 4 + k and k. Clean words have no other bits, so
+    // none is masked off; for others the planes are of no use anyway.
     static Vector FourWords(const std::uint8_t* bytes, Dirt& dirt) {
         Vector m = 0;
         for (int k = 0; k < 4; ++k) {
             const Vector v = Load(bytes + 8 * k);
             dirt |= v;
-            m |= (v & 0x8888888888888888u) >> (3 - k);
+            m |= v >> (3 - k);
         }
         return Transpose(m);
     }
