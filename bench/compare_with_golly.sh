@@ -9,7 +9,9 @@
 #   bench/compare_with_golly.sh [build folder] [core] [rounds]
 #
 # The product's figures are StepBuffered per path (vivarix_bench's Peer/<field>/<path>, the web
-# page's WebAssembly SIMD kernels through SIMDe among them), the bounds Peer/<field>/Bound*;
+# page's WebAssembly SIMD kernels through SIMDe among them), generation by generation as the speed
+# test and single steps run it, and three at a time as the run loop's groups compute them
+# (<path>Groups); the bounds Peer/<field>/Bound*;
 # bgolly gets the same cells as RLE files written by vivarix_peer_fields, on its unbounded plane,
 # and is timed by its own time stamps from generation 0 to 1000, start-up excluded.
 set -euo pipefail

@@ -8,7 +8,8 @@
 // with the page (bench/web_speed.sh). "Peer/<field>/<path>" times StepBuffered from the fields
 // that bench/compare_with_golly.sh also gives Golly (peer_fields.h), and "Peer/<field>/Bound64",
 // "BoundAvx2" and "BoundAvx512" the plain bit-sliced step of the same topology that the paths
-// are measured against (bitsliced_bound.h).
+// are measured against (bitsliced_bound.h); "Peer/<field>/<path>Groups" StepBuffered three
+// generations at a time, as the run loop's groups compute them (RunGenerations).
 
 #include "bench/bitsliced_bound.h"
 #include "bench/peer_fields.h"
@@ -28,47 +29,57 @@ namespace {
 constexpr double CellsPerGeneration = GridColumns * GridRows;
 // A random field has thinned out to still lifes and oscillators well before this.
 constexpr int GenerationsPerSeed = 1000;
+constexpr int GroupGenerations = 3; // the run loop's generations between two key tests
 
 const reference::Field& Seed() {
     static const reference::Field field = reference::RandomField(2024, 0.3);
     return field;
 }
 
-void AddCounters(benchmark::State& state) {
-    state.counters["cell_gens_per_s"] =
-        benchmark::Counter(CellsPerGeneration, benchmark::Counter::kIsIterationInvariantRate);
+// `generations` generations an iteration.
+void AddCounters(benchmark::State& state, int generations = 1) {
+    state.counters["cell_gens_per_s"] = benchmark::Counter(
+        CellsPerGeneration * generations, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["s_per_gen"] = benchmark::Counter(
-        1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        generations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Generations of `variant` by `kernels`; the field starts again from `seed` every
-// GenerationsPerSeed generations.
+// Generations of `variant` by `kernels`, one an iteration, or with `in_a_row` above 1 that many
+// an iteration as the run loop's groups run them (RunGenerations); the field starts again from
+// `seed` every GenerationsPerSeed generations or so.
 void TimeGenerations(benchmark::State& state, StepVariant variant, const StepKernels& kernels,
-                     const reference::Field& seed) {
+                     const reference::Field& seed, int in_a_row = 1) {
     fields::LoadField(seed);
+    ForgetKeptPlanes();
     int generations = 0;
     for (auto _ : state) {
-        RunGeneration(kernels, variant);
-        if (++generations == GenerationsPerSeed) {
+        if (in_a_row == 1) {
+            RunGeneration(kernels, variant);
+        } else {
+            RunGenerations(kernels, variant, in_a_row);
+        }
+        generations += in_a_row;
+        if (generations >= GenerationsPerSeed) {
             state.PauseTiming();
             fields::LoadField(seed);
+            ForgetKeptPlanes();
             generations = 0;
             state.ResumeTiming();
         }
     }
-    AddCounters(state);
+    AddCounters(state, in_a_row);
 }
 
 // `path` empty: the entry points as the program runs them.
 void RunEngineFrom(benchmark::State& state, StepVariant variant, std::optional<StepPath> path,
-                   const reference::Field& seed) {
+                   const reference::Field& seed, int in_a_row = 1) {
     fields::BuildTables();
     if (path && !ForceStepPath(*path)) {
         state.SkipWithError((std::string(fields::NameOf(*path)) + " not available here").c_str());
         return;
     }
     state.SetLabel(fields::NameOf(ActiveStepPath()));
-    TimeGenerations(state, variant, *ActiveStepKernels, seed);
+    TimeGenerations(state, variant, *ActiveStepKernels, seed, in_a_row);
     ClearForcedStepPath();
 }
 
@@ -156,6 +167,12 @@ const bool Registered = [] {
                     const reference::Field seed = f.make();
                     RunEngineFrom(state, StepVariant::Buffered, path, seed);
                 });
+            benchmark::RegisterBenchmark((prefix + fields::NameOf(path) + "Groups").c_str(),
+                                         [f, path](benchmark::State& state) {
+                                             const reference::Field seed = f.make();
+                                             RunEngineFrom(state, StepVariant::Buffered, path, seed,
+                                                           GroupGenerations);
+                                         });
         }
         benchmark::RegisterBenchmark(
             (prefix + "WasmSimdEmulated").c_str(), [f](benchmark::State& state) {

@@ -114,23 +114,31 @@ bool TablesAreAsBuilt() {
 }
 
 void StepBuffered() {
+    ForgetKeptPlanes();
     ActiveStepKernels->step_buffered();
 }
 
 void StepDirect() {
+    ForgetKeptPlanes();
     ActiveStepKernels->step_direct();
 }
 
 void WordHorizontalPass() {
+    ForgetKeptPlanes();
     ActiveStepKernels->word_horizontal_pass();
 }
 
 void WordVerticalPass() {
+    ForgetKeptPlanes();
     ActiveStepKernels->word_vertical_pass();
 }
 
 void RunGeneration(StepVariant variant) {
     RunGeneration(*ActiveStepKernels, variant);
+}
+
+void RunGenerations(StepVariant variant, int generations) {
+    RunGenerations(*ActiveStepKernels, variant, generations);
 }
 
 StepVariant SelectedVariant() {

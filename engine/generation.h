@@ -33,5 +33,12 @@ void StepDirect();
 void WordHorizontalPass();
 void WordVerticalPass();
 void RunGeneration(StepVariant variant);
+// `generations` generations of `variant` in a row, the same as as many RunGeneration calls,
+// where nothing but these generations reads or writes the field until the last one is done.
+// Where the field is clean they run in bit planes, which are kept for the next call, so that a
+// run of such calls packs the field once; everything else that reads or writes the field must
+// first call ForgetKeptPlanes (every other entry point here does).
+void RunGenerations(StepVariant variant, int generations);
+void ForgetKeptPlanes();
 // `show_generation` runs after each one, so that the front end can show it at its pace.
 void RunClosingGenerations(void (*show_generation)());

@@ -79,7 +79,7 @@ alignas(32) constexpr std::uint8_t ByteOfBit[32] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1
 struct Avx2Planes {
     static constexpr int Lanes = 4;
     static constexpr int FieldBytes = 32;
-    static constexpr int PackBytes = FieldBytes;
+    static constexpr int PackBytes = 2 * FieldBytes;
     using Vector = __m256i;
     using Dirt = __m256i;
     static Vector Load(const void* p) { return Avx2Ops::Load(p); }
@@ -93,16 +93,20 @@ struct Avx2Planes {
     static Dirt NoDirt() { return _mm256_setzero_si256(); }
     static bool Clean(Dirt dirt) { return Avx2Ops::Clean(dirt); }
 
-    static void PutBits(std::uint8_t* plane, int bits) {
-        const auto value = static_cast<std::uint32_t>(bits);
+    // Two masks of 32 bits as one 64-bit store: half the stores of one a mask.
+    static void PutBits(std::uint8_t* plane, int low, int high) {
+        const std::uint64_t value =
+            static_cast<std::uint32_t>(low) | std::uint64_t{static_cast<std::uint32_t>(high)} << 32;
         std::memcpy(plane, &value, sizeof value);
     }
 
     static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
-        const Vector v = Load(bytes);
-        PutBits(even, _mm256_movemask_epi8(v));
-        PutBits(odd, _mm256_movemask_epi8(_mm256_slli_epi16(v, 4)));
-        return Or(dirt, v);
+        const Vector low = Load(bytes);
+        const Vector high = Load(bytes + FieldBytes);
+        PutBits(even, _mm256_movemask_epi8(low), _mm256_movemask_epi8(high));
+        PutBits(odd, _mm256_movemask_epi8(_mm256_slli_epi16(low, 4)),
+                _mm256_movemask_epi8(_mm256_slli_epi16(high, 4)));
+        return Or(dirt, Or(low, high));
     }
 
     // 32 plane bits as 32 bytes, all ones where the bit is set.

@@ -26,6 +26,7 @@
 // Everything here is a template over the path's `Planes`: nothing is shared between translation
 // units compiled for different instruction sets.
 
+#include "engine/generation.h"
 #include "engine/grid.h"
 #include "engine/step_paths.h"
 #include "platform/screen/screen_buffer.h"
@@ -38,8 +39,9 @@
 // Set by ChooseStepPath.
 extern bool BitSlicedStepUsable;
 
-// Live bits of the current field and of the next.
-enum BitPlane { EvenLive, OddLive, NextEvenLive, NextOddLive, BitPlaneCount };
+// Two pairs of live planes, even and odd: a generation reads one pair and writes the other.
+constexpr int PlanePairs = 2;
+constexpr int BitPlaneCount = 2 * PlanePairs;
 
 constexpr int BitPlaneBytes = EvenBankBytes / 8; // 1000: one bit a field byte
 // Room before and after each plane for the widest block read at the farthest neighbour; always
@@ -54,15 +56,25 @@ constexpr int EndWrittenByte = 2 * StepEndWord;    // the end of row 96
 static_assert((EndWrittenByte - FirstWrittenByte) % 512 == 0,
               "every path computes and unpacks rows 1 to 96 in whole blocks");
 
-template <class P> std::uint8_t* PlaneBytes(BitPlane plane) {
-    return BitPlanes[plane] + BitPlaneMargin;
+// The field that the planes of pair KeptPlanesPair hold between two calls of
+// BitSlicedGenerations (WorkGrid or the even bank), or nullptr. Set only there; ForgetKeptPlanes
+// (generation.h) clears it.
+extern const std::uint8_t* KeptPlanesField;
+extern int KeptPlanesPair;
+
+inline std::uint8_t* EvenPlane(int pair) {
+    return BitPlanes[2 * pair] + BitPlaneMargin;
 }
 
-// Packs the field into the live planes; false, and the planes of no use, when a word is not
-// clean. Word 0 counts as dead.
+inline std::uint8_t* OddPlane(int pair) {
+    return BitPlanes[2 * pair + 1] + BitPlaneMargin;
+}
+
+// Packs the field into pair 0; false, and the planes of no use, when a word is not clean. Word
+// 0 counts as dead.
 template <class P> bool PackLivePlanes(const std::uint8_t* field) {
-    std::uint8_t* even = PlaneBytes<P>(EvenLive);
-    std::uint8_t* odd = PlaneBytes<P>(OddLive);
+    std::uint8_t* even = EvenPlane(0);
+    std::uint8_t* odd = OddPlane(0);
     typename P::Dirt dirt = P::NoDirt();
     for (int b = 0; b < EvenBankBytes; b += P::PackBytes) {
         dirt = P::Pack(field + b, even + b / 8, odd + b / 8, dirt);
@@ -115,11 +127,11 @@ typename P::Vector NextLive(typename P::Vector live, typename P::Vector above,
     return P::And(one, P::Or(y.sum, live));
 }
 
-// The next live planes for the field bytes of rows 1 to 96. Every block is read straight from
-// the live planes, so no load waits for a store of the same generation.
-template <class P> void NextPass() {
-    const std::uint8_t* even = PlaneBytes<P>(EvenLive);
-    const std::uint8_t* odd = PlaneBytes<P>(OddLive);
+// The next live planes for the field bytes of rows 1 to 96, from pair `from` into pair `to`. Every
+// block is read straight from pair `from`, so no load waits for a store of the same generation.
+template <class P> void NextPass(int from, int to) {
+    const std::uint8_t* even = EvenPlane(from);
+    const std::uint8_t* odd = OddPlane(from);
     constexpr int kBlockBytes = 8 * P::Lanes;
     for (int at = FirstWrittenByte / 8; at < EndWrittenByte / 8; at += kBlockBytes) {
         const int up = at - RowPlaneBytes;
@@ -130,11 +142,11 @@ template <class P> void NextPass() {
         const typename P::Vector o = P::Load(odd + at);
         const typename P::Vector o_up = P::Load(odd + up);
         const typename P::Vector o_down = P::Load(odd + down);
-        P::Store(PlaneBytes<P>(NextEvenLive) + at,
+        P::Store(EvenPlane(to) + at,
                  NextLive<P>(e, e_up, e_down, Pair<P>(o_up, OddBefore<P>(odd, up)),
                              Pair<P>(o, OddBefore<P>(odd, at)),
                              Pair<P>(o_down, OddBefore<P>(odd, down))));
-        P::Store(PlaneBytes<P>(NextOddLive) + at,
+        P::Store(OddPlane(to) + at,
                  NextLive<P>(o, o_up, o_down, Pair<P>(e_up, EvenAfter<P>(even, up)),
                              Pair<P>(e, EvenAfter<P>(even, at)),
                              Pair<P>(e_down, EvenAfter<P>(even, down))));
@@ -152,13 +164,15 @@ template <class P> void StoreBytes(std::uint8_t* out, typename P::Vector cells, 
     std::memcpy(out + from, bytes + from, static_cast<std::size_t>(to - from));
 }
 
-// The next live planes into rows 1 to 96 of `state` and, with kMirror, of the screen. The blocks
-// lie on whole blocks of the (aligned) arrays, so that no store splits a cache line; where rows 1
-// to 96 begin and end inside a block, its first and last blocks store only their part.
-template <class P, bool kMirror> void UnpackNextPlanes(std::uint8_t* state) {
+// Pair `pair` into rows 1 to 96 of `state` and, with kMirror, of the screen: every block, which
+// measures faster than comparing with the pair before and writing only the blocks that changed.
+// The blocks lie on whole blocks of the (aligned) arrays, so that no store splits a cache line;
+// where rows 1 to 96 begin and end inside a block, its first and last blocks store only their
+// part.
+template <class P, bool kMirror> void UnpackPlanes(std::uint8_t* state, int pair) {
     constexpr int kBytes = P::FieldBytes;
-    const std::uint8_t* even = PlaneBytes<P>(NextEvenLive);
-    const std::uint8_t* odd = PlaneBytes<P>(NextOddLive);
+    const std::uint8_t* even = EvenPlane(pair);
+    const std::uint8_t* odd = OddPlane(pair);
     const auto put = [&](int b, int from, int to) {
         const typename P::Vector cells = P::Unpack(even + b / 8, odd + b / 8);
         StoreBytes<P>(state + b, cells, from, to);
@@ -186,7 +200,52 @@ template <class P, bool kMirror> bool BitSlicedGeneration(std::uint8_t* state) {
     if (!BitSlicedStepUsable || !PackLivePlanes<P>(state)) {
         return false;
     }
-    NextPass<P>();
-    UnpackNextPlanes<P, kMirror>(state);
+    NextPass<P>(0, 1);
+    UnpackPlanes<P, kMirror>(state, 1);
     return true;
+}
+
+// `generations` generations of the field in `state`, as BitSlicedGeneration computes each, with
+// nothing between them that reads or writes the field: packed once (not at all when the planes
+// kept from the last call still hold `state`), unpacked once, and the planes kept. False, and
+// nothing written, where BitSlicedGeneration would give way to the tables.
+template <class P, bool kMirror> bool BitSlicedGenerations(std::uint8_t* state, int generations) {
+    if (KeptPlanesField != state) {
+        if (!BitSlicedStepUsable || !PackLivePlanes<P>(state)) {
+            return false;
+        }
+        // Rows 0 and 97 to 99 are never written: every pair reads them as pair 0 holds them.
+        constexpr int kFirst = FirstWrittenByte / 8;
+        constexpr int kEnd = EndWrittenByte / 8;
+        for (int plane = 2; plane < BitPlaneCount; ++plane) {
+            std::uint8_t* to = BitPlanes[plane] + BitPlaneMargin;
+            const std::uint8_t* from = BitPlanes[plane % 2] + BitPlaneMargin;
+            std::memcpy(to, from, kFirst);
+            std::memcpy(to + kEnd, from + kEnd, BitPlaneBytes - kEnd);
+        }
+        KeptPlanesField = state;
+        KeptPlanesPair = 0;
+    }
+    for (int g = 0; g < generations; ++g) {
+        const int next = 1 - KeptPlanesPair;
+        NextPass<P>(KeptPlanesPair, next);
+        KeptPlanesPair = next;
+    }
+    UnpackPlanes<P, kMirror>(state, KeptPlanesPair);
+    return true;
+}
+
+// BitSlicedGenerations for the step variants: WorkGrid mirrored to the screen, or the even bank.
+// The word-at-a-time variant has no bit-sliced step.
+template <class P> bool BitSlicedRun(StepVariant variant, int generations) {
+    switch (variant) {
+    case StepVariant::Buffered:
+        return BitSlicedGenerations<P, true>(reinterpret_cast<std::uint8_t*>(WorkGrid),
+                                             generations);
+    case StepVariant::Direct:
+        return BitSlicedGenerations<P, false>(ScreenBuffer, generations);
+    case StepVariant::WordAtATime:
+        break;
+    }
+    return false;
 }

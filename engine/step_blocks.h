@@ -176,5 +176,5 @@ template <class Ops, class EntrySums, class Rule, class Planes> struct VectorKer
     }
 
     static constexpr StepKernels Kernels = {StepBuffered, StepDirect, WordHorizontalPass,
-                                            WordVerticalPass};
+                                            WordVerticalPass, BitSlicedRun<Planes>};
 };

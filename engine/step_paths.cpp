@@ -15,6 +15,8 @@ const StepKernels* ActiveStepKernels = &ScalarStepKernels;
 
 bool BitSlicedStepUsable = false;
 alignas(64) std::uint8_t BitPlanes[BitPlaneCount][BitPlaneStride];
+const std::uint8_t* KeptPlanesField = nullptr;
+int KeptPlanesPair = 0;
 
 namespace {
 
@@ -153,9 +155,51 @@ bool SameGenerations(const StepKernels& kernels, StepVariant variant, const Step
     return true;
 }
 
+// Groups of generations as the run loop runs them, by `kernels` with their planes kept from group
+// to group, against the tables' step generation by generation, compared after each group; with
+// `turn_unclean` a word of both turns unclean after the first, the planes forgotten as the end of
+// a run forgets them.
+constexpr int CheckGroups = 4;
+constexpr int CheckGroupGenerations = 3;
+StepArrays ReferenceGroups[CheckGroups];
+
+bool SameGroups(const StepKernels& kernels, StepVariant variant, const StepArrays& start,
+                bool turn_unclean) {
+    Put(start);
+    for (int group = 0; group < CheckGroups; ++group) {
+        for (int g = 0; g < CheckGroupGenerations; ++g) {
+            RunGeneration(TableStepKernels, variant);
+        }
+        Capture(ReferenceGroups[group]);
+        if (turn_unclean && group == 0) {
+            MarkOneWord(ReferenceGroups[group]);
+            Put(ReferenceGroups[group]);
+        }
+    }
+    Put(start);
+    for (int group = 0; group < CheckGroups; ++group) {
+        RunGenerations(kernels, variant, CheckGroupGenerations);
+        if (turn_unclean && group == 0) {
+            ForgetKeptPlanes();
+            Capture(TriedArrays);
+            MarkOneWord(TriedArrays);
+            Put(TriedArrays);
+        }
+        if (!Matches(ReferenceGroups[group], variant)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
+void ForgetKeptPlanes() {
+    KeptPlanesField = nullptr;
+}
+
 void RunGeneration(const StepKernels& kernels, StepVariant variant) {
+    ForgetKeptPlanes();
     switch (variant) {
     case StepVariant::Buffered:
         kernels.step_buffered();
@@ -167,6 +211,15 @@ void RunGeneration(const StepKernels& kernels, StepVariant variant) {
         kernels.word_horizontal_pass();
         kernels.word_vertical_pass();
         break;
+    }
+}
+
+void RunGenerations(const StepKernels& kernels, StepVariant variant, int generations) {
+    if (kernels.generations_in_planes(variant, generations)) {
+        return;
+    }
+    for (int g = 0; g < generations; ++g) {
+        RunGeneration(kernels, variant);
     }
 }
 
@@ -192,13 +245,18 @@ bool KernelsPassSelfCheck(const StepKernels& kernels) {
     for (const StepVariant variant : AllStepVariants) {
         same = same && SameGenerations(kernels, variant, CleanArrays, false) &&
                SameGenerations(kernels, variant, CleanArrays, true) &&
-               SameGenerations(kernels, variant, NoiseArrays, false);
+               SameGenerations(kernels, variant, NoiseArrays, false) &&
+               SameGroups(kernels, variant, CleanArrays, false) &&
+               SameGroups(kernels, variant, CleanArrays, true) &&
+               SameGroups(kernels, variant, NoiseArrays, false);
     }
     Put(ProgramArrays);
+    ForgetKeptPlanes(); // they held the check's fields
     return same;
 }
 
 void ChooseStepPath() {
+    ForgetKeptPlanes();
     PrepareStepSlices();
     BitSlicedStepUsable = TablesAreAsBuilt();
     if (ForcedPath) {

@@ -33,8 +33,9 @@ StepPath ActiveStepPath();
 bool StepPathTakesTables(StepPath path);
 
 // Generations of each variant on fixed fields, compared with the tables' step: a clean field, the
-// same field once one word has turned unclean, and a field of noise. The shared arrays are put
-// back afterwards. The automatic choice takes only a path that passes it.
+// same field once one word has turned unclean, and a field of noise; one at a time, and in groups
+// as the run loop runs them, with the planes kept between groups. The shared arrays are put back
+// afterwards. The automatic choice takes only a path that passes it.
 bool StepPathPassesSelfCheck(StepPath path);
 
 // Called by the table builders: the vector paths take slices of the tables when they are
@@ -53,12 +54,15 @@ constexpr int WordLastSourceWord = GridWords - 1; // the word-at-a-time variant 
 constexpr int StepEndWord = 97 * WordsPerRow;     // rows 1 to 96 recomputed
 constexpr int WordEndWord = 99 * WordsPerRow;     // rows 1 to 98 recomputed
 
-// The four entry points of generation.h as one path implements them.
+// The four entry points of generation.h as one path implements them, and its bit-sliced step
+// for generations in a row (BitSlicedRun): false, and nothing written, where it gives way to
+// generation by generation.
 struct StepKernels {
     void (*step_buffered)();
     void (*step_direct)();
     void (*word_horizontal_pass)();
     void (*word_vertical_pass)();
+    bool (*generations_in_planes)(StepVariant variant, int generations);
 };
 
 // What the entry points of generation.h call.
@@ -66,6 +70,9 @@ extern const StepKernels* ActiveStepKernels;
 
 // One generation of `variant` as `kernels` implement it.
 void RunGeneration(const StepKernels& kernels, StepVariant variant);
+
+// `generations` generations of `variant` as `kernels` implement RunGenerations (generation.h).
+void RunGenerations(const StepKernels& kernels, StepVariant variant, int generations);
 
 // The self-check of StepPathPassesSelfCheck for `kernels`, whatever path they belong to.
 bool KernelsPassSelfCheck(const StepKernels& kernels);

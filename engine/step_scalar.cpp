@@ -165,23 +165,37 @@ struct ScalarPlanes {
     static Dirt NoDirt() { return 0; }
     static bool Clean(Dirt dirt) { return ScalarOps::Clean(dirt); }
 
-    // Bit 7 of each byte of v, byte i to bit i: the multiplier moves bit 8i + 7 to bit 56 + i,
-    // and no two moved bits meet.
-    static Vector HighBits(Vector v) {
-        return ((v & 0x8080808080808080u) * 0x0002040810204081u) >> 56;
+    // The 8 x 8 bit matrix of m transposed: bit 8i + j to bit 8j + i, in three rounds of swaps
+    // of 1, 2 and 4 bit blocks.
+    static Vector Transpose(Vector m) {
+        Vector t = (m ^ (m >> 7)) & 0x00AA00AA00AA00AAu;
+        m ^= t ^ (t << 7);
+        t = (m ^ (m >> 14)) & 0x0000CCCC0000CCCCu;
+        m ^= t ^ (t << 14);
+        t = (m ^ (m >> 28)) & 0x00000000F0F0F0F0u;
+        return m ^ t ^ (t << 28);
     }
 
-    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
-        Vector e = 0;
-        Vector o = 0;
-        for (int i = 0; i < 8; ++i) {
-            const Vector v = Load(bytes + 8 * i);
+    // The live bits of four field words, word k's byte i at bit 8k + i of the transposed matrix
+    // (bits 32 and up for the even cells, 0 to 31 for the odd ones): byte i of the matrix holds
+    // word k's bits 7 and 3 of byte i at bits 4 + k and k. Clean words have no other bits, so
+    // none is masked off; for others the planes are of no use anyway.
+    static Vector FourWords(const std::uint8_t* bytes, Dirt& dirt) {
+        Vector m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const Vector v = Load(bytes + 8 * k);
             dirt |= v;
-            e |= HighBits(v) << (8 * i);
-            o |= HighBits(v << 4) << (8 * i);
+            m |= v >> (3 - k);
         }
-        Store(even, e);
-        Store(odd, o);
+        return Transpose(m);
+    }
+
+    // Without multiplies: two matrices of four words' live bits, transposed.
+    static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
+        const Vector low = FourWords(bytes, dirt);
+        const Vector high = FourWords(bytes + 32, dirt);
+        Store(even, low >> 32 | (high & 0xFFFFFFFF00000000u));
+        Store(odd, (low & 0xFFFFFFFFu) | high << 32);
         return dirt;
     }
 
@@ -227,6 +241,11 @@ void WordVerticalPassScalar() {
     VerticalPass<WordsPerRow, WordEndWord, false>(ScreenBuffer);
 }
 
+// The tables' step has no planes: always generation by generation.
+bool NoGenerationsInPlanes(StepVariant, int) {
+    return false;
+}
+
 } // namespace
 
 void ChainHorizontalPassOfStep(const std::uint8_t* source) {
@@ -238,7 +257,9 @@ void ChainHorizontalPassOfWord(const std::uint8_t* source) {
 }
 
 const StepKernels ScalarStepKernels = {StepBufferedScalar, StepDirectScalar,
-                                       WordHorizontalPassScalar, WordVerticalPassScalar};
+                                       WordHorizontalPassScalar, WordVerticalPassScalar,
+                                       BitSlicedRun<ScalarPlanes>};
 
 const StepKernels TableStepKernels = {StepBufferedByTables, StepDirectByTables,
-                                      WordHorizontalPassScalar, WordVerticalPassScalar};
+                                      WordHorizontalPassScalar, WordVerticalPassScalar,
+                                      NoGenerationsInPlanes};

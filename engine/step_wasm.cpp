@@ -66,7 +66,7 @@ struct WasmSimdEntrySums {
 struct WasmSimdPlanes {
     static constexpr int Lanes = 2;
     static constexpr int FieldBytes = 16;
-    static constexpr int PackBytes = FieldBytes;
+    static constexpr int PackBytes = 4 * FieldBytes;
     using Vector = v128_t;
     using Dirt = v128_t;
     static Vector Load(const void* p) { return wasm_v128_load(p); }
@@ -80,16 +80,22 @@ struct WasmSimdPlanes {
     static Dirt NoDirt() { return wasm_i64x2_splat(0); }
     static bool Clean(Dirt dirt) { return WasmSimdOps::Clean(dirt); }
 
-    static void PutBits(std::uint8_t* plane, std::uint32_t bits) {
-        const auto value = static_cast<std::uint16_t>(bits);
-        std::memcpy(plane, &value, sizeof value);
-    }
-
+    // Four blocks' masks of 16 bits as one 64-bit store: a quarter of the stores of one a mask.
     static Dirt Pack(const std::uint8_t* bytes, std::uint8_t* even, std::uint8_t* odd, Dirt dirt) {
-        const Vector v = Load(bytes);
-        PutBits(even, static_cast<std::uint32_t>(wasm_i8x16_bitmask(v)));
-        PutBits(odd, static_cast<std::uint32_t>(wasm_i8x16_bitmask(wasm_i16x8_shl(v, 4))));
-        return Or(dirt, v);
+        std::uint64_t even_bits = 0;
+        std::uint64_t odd_bits = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vector v = Load(bytes + FieldBytes * i);
+            even_bits |= std::uint64_t{static_cast<std::uint16_t>(wasm_i8x16_bitmask(v))}
+                         << (16 * i);
+            odd_bits |=
+                std::uint64_t{static_cast<std::uint16_t>(wasm_i8x16_bitmask(wasm_i16x8_shl(v, 4)))}
+                << (16 * i);
+            dirt = Or(dirt, v);
+        }
+        std::memcpy(even, &even_bits, sizeof even_bits);
+        std::memcpy(odd, &odd_bits, sizeof odd_bits);
+        return dirt;
     }
 
     // 16 bits of each plane as 16 bytes: the two planes' bits in one register, each plane's

@@ -3,6 +3,7 @@
 // the field's own, and whatever ends the run ends the replay.
 
 #include "platform/desktop/desktop.h"
+#include "platform/pc/bios.h"
 #include "tests/support/fields.h"
 #include "tests/support/reference_life.h"
 #include "tests/support/scenario.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -231,6 +233,50 @@ TEST_P(RunCycle, AnEditEndsTheReplay) {
     };
     const State computed = run(false);
     EXPECT_TRUE(run(true) == computed);
+}
+
+// Whatever is drawn between two runs, the next run starts from it, though the step kept its bit
+// planes from group to group during the first: a mark (the field unclean, as the tables' step
+// then runs it), or a menu's text left on the screen (in the field for the direct step, beside
+// WorkGrid's field for the buffered one). A 30 % random field repeats itself in neither run.
+TEST_P(RunCycle, WhatIsDrawnBetweenRunsIsComputedOn) {
+    const StepVariant variant = GetParam();
+    struct Drawing {
+        const char* name;
+        void (*draw)();
+    };
+    const Drawing drawings[] = {
+        {"a mark", [] { OrCellBits(80, 50, MarkBits); }},
+        {"a menu's text",
+         [] {
+             SetBiosCursor(10, 5);
+             for (const char c : std::string_view("Run")) {
+                 WriteTeletype(static_cast<std::uint8_t>(c), 3, 0);
+             }
+         }},
+    };
+    for (const Drawing& drawing : drawings) {
+        const auto run = [&](bool in_groups) {
+            fields::LoadField(reference::RandomField(61, 0.3));
+            const auto groups = [&](int count) {
+                for (int g = 0; g < count; ++g) {
+                    if (in_groups) {
+                        RunGroup(variant);
+                    } else {
+                        fields::Generate(variant, 3);
+                    }
+                }
+            };
+            groups(20);
+            EndRun();
+            drawing.draw();
+            groups(20);
+            EndRun();
+            return StateNow();
+        };
+        const State computed = run(false);
+        EXPECT_TRUE(run(true) == computed) << drawing.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RunCycle,

@@ -162,6 +162,49 @@ std::string CompareWithTables(const StepKernels& kernels, StepVariant v, const S
     return "";
 }
 
+// What happens to both fields before group `group` (from 1) of a comparison; true when it wrote
+// them, as an edit or a menu does after the end of a run.
+using BeforeGroup = bool (*)(StepState& state, int group);
+
+bool NothingBeforeGroup(StepState&, int) {
+    return false;
+}
+
+constexpr int GroupGenerations = 3; // as the run loop runs them
+
+// `groups` groups of generations of `v` from `start`, by the tables' step generation by
+// generation and by `kernels` a group at a time, their planes kept from one group to the next
+// unless something else wrote the field: the first difference after a group, or empty.
+std::string CompareGroupsWithTables(const StepKernels& kernels, StepVariant v,
+                                    const StepState& start, int groups,
+                                    BeforeGroup before = NothingBeforeGroup) {
+    std::vector<StepState> tables(1, start);
+    for (int group = 1; group <= groups; ++group) {
+        StepState state = tables.back();
+        before(state, group);
+        Put(state);
+        for (int g = 0; g < GroupGenerations; ++g) {
+            RunGeneration(TableStepKernels, v);
+        }
+        tables.push_back(Capture());
+    }
+    Put(start);
+    for (int group = 1; group <= groups; ++group) {
+        StepState state = Capture();
+        if (before(state, group)) {
+            ForgetKeptPlanes();
+            Put(state);
+        }
+        RunGenerations(kernels, v, GroupGenerations);
+        const std::string difference =
+            FirstDifference(tables[static_cast<std::size_t>(group)], Capture(), v);
+        if (!difference.empty()) {
+            return "group " + std::to_string(group) + ", " + difference;
+        }
+    }
+    return "";
+}
+
 // A path as the tests run it: natively, through the entry points' choice, or its kernels
 // compiled against SIMDe, called directly.
 struct PathCase {
@@ -219,6 +262,10 @@ class StepPathTest : public ::testing::TestWithParam<PathCase> {
     std::string Compare(StepVariant v, const StepState& start, int generations,
                         BeforeGeneration before = NothingBefore) const {
         return CompareWithTables(Kernels(), v, start, generations, before);
+    }
+    std::string CompareGroups(StepVariant v, const StepState& start, int groups,
+                              BeforeGroup before = NothingBeforeGroup) const {
+        return CompareGroupsWithTables(Kernels(), v, start, groups, before);
     }
 };
 
@@ -370,6 +417,68 @@ TEST_P(PathAgainstTablesTest, FieldThatTurnsUncleanDuringARun) {
     }
 }
 
+// Groups of generations as the run loop runs them, their planes kept between groups, on clean
+// fields; and with what an edit or a menu leaves between two runs: a mark (the field unclean in
+// the middle of a run of kept planes, and clean again later), a menu's text drawn into the screen
+// (beside WorkGrid's field for the buffered step, in the field for the others), and a field
+// cleared.
+TEST_P(PathAgainstTablesTest, GroupsWithTheirPlanesKept) {
+    struct Event {
+        const char* name;
+        BeforeGroup before;
+    };
+    const Event events[] = {
+        {"nothing", NothingBeforeGroup},
+        {"a mark, then cleaned",
+         [](StepState& state, int group) {
+             if (group == 3) {
+                 MarkWord(state, 50 * WordsPerRow + 20, MarkBits);
+             } else if (group == 6) {
+                 CleanWords(state);
+             }
+             return group == 3 || group == 6;
+         }},
+        {"a menu's text",
+         [](StepState& state, int group) {
+             if (group != 4) {
+                 return false;
+             }
+             for (int b = 30 * 80 + 8; b < 38 * 80; b += 80) {
+                 std::memset(state.bank + b, 0x3C, 24);
+             }
+             return true;
+         }},
+        {"cleared",
+         [](StepState& state, int group) {
+             if (group != 5) {
+                 return false;
+             }
+             std::memset(state.bank, 0, sizeof state.bank);
+             std::memset(state.work, 0, sizeof state.work);
+             return true;
+         }},
+    };
+    struct Field {
+        const char* name;
+        StepState start;
+        int groups;
+    };
+    const Field starts[] = {
+        {"random field, 30 % live", StartFrom(reference::RandomField(51, 0.3), 51), 12},
+        {"speed-test field", SpeedTestField(), 100},
+        {"border cells", BorderField(), 8},
+        {"all live", AllLiveField(), 8},
+    };
+    for (const Field& f : starts) {
+        for (const Event& e : events) {
+            for (const StepVariant v : AllStepVariants) {
+                EXPECT_EQ(CompareGroups(v, f.start, f.groups, e.before), "")
+                    << NameOf(v) << ", " << f.name << ", " << e.name;
+            }
+        }
+    }
+}
+
 // The step variants take the bit-sliced step where the field is clean, which leaves TripleSums
 // alone, and the tables' step where it is not; so the comparisons above compare both.
 TEST_P(PathAgainstTablesTest, BitSlicedWhereClean) {
@@ -421,13 +530,18 @@ TEST_P(PathAgainstTablesTest, SelfCheckPassesAndPutsTheArraysBack) {
 // Kernels that part from the scalar path in one variant fail the check, and the arrays come back
 // all the same.
 void StepNothing() {}
+bool StepNothingInPlanes(StepVariant, int) {
+    return true;
+}
 
 TEST(SelfCheck, KernelsThatDifferInOneVariantFail) {
     BuildTables();
-    StepKernels broken[] = {ScalarStepKernels, ScalarStepKernels, ScalarStepKernels};
+    StepKernels broken[] = {ScalarStepKernels, ScalarStepKernels, ScalarStepKernels,
+                            ScalarStepKernels};
     broken[0].step_buffered = StepNothing;
     broken[1].step_direct = StepNothing;
     broken[2].word_vertical_pass = StepNothing;
+    broken[3].generations_in_planes = StepNothingInPlanes;
     EXPECT_TRUE(KernelsPassSelfCheck(ScalarStepKernels));
     for (const StepKernels& kernels : broken) {
         const StepState before = StartUpField();

@@ -91,10 +91,10 @@ const std::uint8_t* Field() {
     return StateBytes(field_array);
 }
 
+// Nothing reads or writes the field between the group's generations, nor between two groups
+// until EndRun: the step keeps its bit planes from one group to the next.
 void ComputeGroup() {
-    for (int i = 0; i < GenerationsPerGroup; ++i) {
-        RunGeneration(run_variant);
-    }
+    RunGenerations(run_variant, GenerationsPerGroup);
 }
 
 void TakeSnapshot() {
@@ -167,6 +167,7 @@ bool StateIsCycleStart() {
     return true;
 }
 
+// The field is compared after every generation: generation by generation.
 void RecordGroup() {
     for (int i = 0; i < GenerationsPerGroup; ++i) {
         RunGeneration(run_variant);
@@ -248,6 +249,7 @@ void EndRun() {
             ApplyTransition(rest_phase, Sums);
         }
     }
+    ForgetKeptPlanes();
     stage = Stage::Fresh;
     FieldPeriod = 0;
 }

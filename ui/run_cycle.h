@@ -17,6 +17,7 @@ constexpr int MaxCycleGroups = 40;
 void RunGroup(StepVariant variant);
 
 // The run ends, or something other than the step is about to read or write the field (a menu,
-// a request): WorkGrid and TripleSums come to the field's generation, FieldPeriod goes back to
-// 0, and the next group starts the search afresh.
+// a request): WorkGrid and TripleSums come to the field's generation, the step forgets the bit
+// planes it kept between groups, FieldPeriod goes back to 0, and the next group starts the
+// search afresh.
 void EndRun();
