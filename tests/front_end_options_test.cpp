@@ -1,5 +1,5 @@
-// The command lines of both front ends: help, version, unknown options; and the title page
-// showing the version the build was given.
+// The command lines of the window and the runner: help, version, unknown options; and the title
+// page showing the version the build was given.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

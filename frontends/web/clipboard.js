@@ -40,7 +40,7 @@ export function clipboardText(text) {
   }
 }
 
-export function copyField() {
+function copyField() {
   fieldText()
       .then(text => navigator.clipboard.writeText(text))
       .then(() => showNotice('the field copied as RLE'),

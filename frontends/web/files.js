@@ -3,7 +3,7 @@
 
 import {MaxDroppedBytes, TemporaryPrefix} from './numbers.js';
 import {canvas, frame} from './picture.js';
-import {hasEnded, page, ready, wakeForInput} from './program.js';
+import {hasEnded, page, ready, wakeForInput, withBytes} from './program.js';
 
 // The program's current folder, kept in IndexedDB across visits: the program's saves end with
 // an fsync, which emscripten answers by copying the folder into IndexedDB, so only files the
@@ -23,16 +23,13 @@ const fileList = document.getElementById('files');
 // read, which the program refuses as the window's program refuses a path it cannot read.
 function handDroppedFile(name, bytes) {
   const nameBytes = new TextEncoder().encode(name);
-  const length = bytes === null ? 0 : bytes.length;
-  const at = Module._malloc(nameBytes.length + 1 + length);
-  const heap = Module.HEAPU8;
-  heap.set(nameBytes, at);
-  heap[at + nameBytes.length] = 0;
+  const handed = new Uint8Array(nameBytes.length + 1 + (bytes === null ? 0 : bytes.length));
+  handed.set(nameBytes); // then a 0
   if (bytes !== null) {
-    heap.set(bytes, at + nameBytes.length + 1);
+    handed.set(bytes, nameBytes.length + 1);
   }
-  Module._vivarix_web_drop_file(at, at + nameBytes.length + 1, bytes === null ? -1 : length);
-  Module._free(at);
+  withBytes(handed, at => Module._vivarix_web_drop_file(at, at + nameBytes.length + 1,
+                                                        bytes === null ? -1 : bytes.length));
   ++page.filesDropped;
   wakeForInput();
 }

@@ -48,8 +48,9 @@ async function takeShared() {
   await caches.delete(SharedCache);
   history.replaceState(null, '', location.href.replace(/#.*$/, ''));
   await whenStarted;
-  if (text !== undefined && (await text.clone().text()) !== '') {
-    paste(await text.text());
+  const shared = text === undefined ? '' : await text.text();
+  if (shared !== '') {
+    paste(shared);
   }
   await handFiles(files);
 }

@@ -117,13 +117,8 @@ export function post(key) {
     Module._vivarix_web_post_key(key.plain);
   } else {
     // The name's ASCII letters, then a 0.
-    const at = Module._malloc(key.name.length + 1);
-    for (let i = 0; i < key.name.length; ++i) {
-      Module.HEAPU8[at + i] = key.name.charCodeAt(i);
-    }
-    Module.HEAPU8[at + key.name.length] = 0;
-    Module._vivarix_web_post_named_key(at);
-    Module._free(at);
+    const name = new TextEncoder().encode(key.name + '\0');
+    withBytes(name, at => Module._vivarix_web_post_named_key(at));
   }
   wakeForInput();
 }

@@ -8,7 +8,6 @@
 #include "platform/pictures/capture_files.h"
 #include "platform/pictures/gif_recorder.h"
 #include "platform/pictures/picture.h"
-#include "platform/whole_file/whole_file.h"
 
 #include <emscripten.h>
 
@@ -61,11 +60,6 @@ std::string NewCaptureName(std::string_view extension) {
 
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
-}
-
-// "saved NAME", or "cannot write NAME: REASON", as the window says it.
-std::string SavedOrWhyNot(const std::string& path, const std::string& problem) {
-    return problem.empty() ? "saved " + FileName(path) : CannotWrite(FileName(path), problem);
 }
 
 } // namespace
@@ -195,29 +189,22 @@ void WebPage::StartOrStopRecording() {
                           CaptureNaming::Replace)) {
         ShowTitleBar();
     } else {
-        HandRecording(SavedOrWhyNot(path, GifRecordingProblem()));
+        HandRecording(SavedOrWhyNot(FileName(path), GifRecordingProblem()));
     }
 }
 
 void WebPage::EndRecording() {
     if (GifRecordingActive()) {
         StopGifRecording(ClockSeconds());
-        HandRecording(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
+        HandRecording(SavedOrWhyNot(FileName(GifRecordingPath()), GifRecordingProblem()));
     }
 }
 
 // Every picture the page is about to show, while a recording goes on.
 void WebPage::RecordFrame() {
-    switch (AddGifFrame(picture, ClockSeconds())) {
-    case GifFrameResult::Recorded:
-        break;
-    case GifFrameResult::LimitReached:
-        HandRecording("recording stopped at " + std::to_string(GifSizeLimitBytes / 1'000'000) +
-                      " MB: " + SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
-        break;
-    case GifFrameResult::WriteFailed:
-        HandRecording(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
-        break;
+    const GifFrameResult result = AddGifFrame(picture, ClockSeconds());
+    if (result != GifFrameResult::Recorded) {
+        HandRecording(StoppedRecordingNotice(result, FileName(GifRecordingPath())));
     }
 }
 

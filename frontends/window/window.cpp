@@ -12,7 +12,6 @@
 #include "platform/pictures/capture_files.h"
 #include "platform/pictures/gif_recorder.h"
 #include "platform/pictures/png.h"
-#include "platform/whole_file/whole_file.h"
 
 #include <cmath>
 #include <csignal>
@@ -102,11 +101,6 @@ std::string WindowTitle(int level, const std::string& file_name) {
         title += " - " + file_name;
     }
     return title;
-}
-
-// "saved PATH", or "cannot write PATH: REASON".
-std::string SavedOrWhyNot(const std::string& path, const std::string& problem) {
-    return problem.empty() ? "saved " + path : CannotWrite(path, problem);
 }
 
 } // namespace
@@ -438,16 +432,9 @@ void SdlWindow::StartOrStopRecording() {
 
 // Every picture the window is about to show, while a recording goes on.
 void SdlWindow::RecordFrame() {
-    switch (AddGifFrame(picture, ClockSeconds())) {
-    case GifFrameResult::Recorded:
-        break;
-    case GifFrameResult::LimitReached:
-        ShowNotice("recording stopped at " + std::to_string(GifSizeLimitBytes / 1'000'000) +
-                   " MB: " + SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
-        break;
-    case GifFrameResult::WriteFailed:
-        ShowNotice(SavedOrWhyNot(GifRecordingPath(), GifRecordingProblem()));
-        break;
+    const GifFrameResult result = AddGifFrame(picture, ClockSeconds());
+    if (result != GifFrameResult::Recorded) {
+        ShowNotice(StoppedRecordingNotice(result, GifRecordingPath()));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The pace of the running field, as both front ends keep it: levels 0 to MaxPacedLevel show 1,
-// 2, 4, ... 64 groups of generations per frame; the level above them runs unthrottled.
+// The pace of the running field, as the window and the page keep it: levels 0 to MaxPacedLevel
+// show 1, 2, 4, ... 64 groups of generations per frame; the level above them runs unthrottled.
 
 #include "platform/pc/frontend.h"
 

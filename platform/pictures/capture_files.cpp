@@ -129,3 +129,7 @@ std::string SaveNewCapture(std::string& path, std::string_view content) {
         return NameCapture(file, path, CaptureNaming::NewCapture);
     });
 }
+
+std::string SavedOrWhyNot(const std::string& name, const std::string& problem) {
+    return problem.empty() ? "saved " + name : CannotWrite(name, problem);
+}

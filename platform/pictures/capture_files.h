@@ -30,3 +30,7 @@ std::string NameCapture(PendingFile& file, std::string& path, CaptureNaming nami
 
 // `content` as a new capture file named `path`, or the name it got instead.
 std::string SaveNewCapture(std::string& path, std::string_view content);
+
+// What a front end says of a capture file once it is done: "saved NAME", or "cannot write NAME:
+// PROBLEM" when `problem` says why it could not be.
+std::string SavedOrWhyNot(const std::string& name, const std::string& problem);

@@ -295,6 +295,15 @@ GifFrameResult AddGifFrame(const Picture& picture, double time_s) {
     return result;
 }
 
+std::string StoppedRecordingNotice(GifFrameResult result, const std::string& name) {
+    const std::string notice = SavedOrWhyNot(name, recording_problem);
+    if (result == GifFrameResult::LimitReached) {
+        return "recording stopped at " + std::to_string(GifSizeLimitBytes / 1'000'000) +
+               " MB: " + notice;
+    }
+    return notice;
+}
+
 const std::string& GifRecordingPath() {
     return recording_path;
 }

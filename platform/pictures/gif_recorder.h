@@ -49,6 +49,10 @@ enum class GifFrameResult {
 // `picture`, shown from `time_s` on; an unchanged picture adds nothing.
 GifFrameResult AddGifFrame(const Picture& picture, double time_s);
 
+// What a front end says when AddGifFrame's `result` stopped the recording, which it names `name`
+// (SavedOrWhyNot, platform/pictures/capture_files.h, with the limit reached before it).
+std::string StoppedRecordingNotice(GifFrameResult result, const std::string& name);
+
 // Ends the recording with the last picture shown until `time_s`; false when the file could
 // not be written whole and saved.
 bool StopGifRecording(double time_s);
